@@ -1,0 +1,41 @@
+#include "app/vesk_app.h"
+
+#include "platform/file_io.h"
+
+namespace vesk {
+
+TVeskApp::TVeskApp(IHost& host, IEditorFactory& editors, const std::string& programFolder)
+    : m_host(host), m_editors(editors), m_files(LocateSettings(programFolder)) {
+  MainIni.SetFileLocation(TFileLocation::PathInFileName);
+  MainIni.SetFileName(m_files.MainIniFile);
+  ControlIni.SetFileLocation(TFileLocation::PathInFileName);
+  ControlIni.SetFileName(m_files.ControlFile);
+  for (int i = 0; i < SlotCount; ++i) {
+    tProjRec& s = Slots[static_cast<size_t>(i)];
+    s.Binding = i;
+    s.ProjectIni->SetFileLocation(TFileLocation::ApplicationPath);
+    s.EnumIni->SetFileLocation(TFileLocation::PathInFileName);
+  }
+  Settings.Read(MainIni);
+}
+
+TVeskApp::~TVeskApp() = default;
+
+void TVeskApp::SetView(IMainView* view) { m_view = view ? view : &m_nullView; }
+
+void TVeskApp::MsgBeep() {
+  if (Settings.Diverse.MsgBeep) m_host.Beep();
+}
+
+TMsgButton TVeskApp::Message(TMsgKind kind, const std::string& text, TMsgButtons buttons) {
+  if (kind == TMsgKind::Error || kind == TMsgKind::Warning) MsgBeep();
+  return m_host.MessageBox(kind, text, buttons);
+}
+
+bool TVeskApp::TestReadOnly(const std::string& path) {
+  bool ro = IsReadOnlyFile(path);
+  if (ro) MsgBeep();
+  return ro;
+}
+
+}  // namespace vesk

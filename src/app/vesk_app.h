@@ -1,0 +1,62 @@
+#pragma once
+// TVeskApp: the core behind the main window. It owns what the main window
+// owns in the program (settings stores, the four project slots, the shared
+// lists) and the feature services; the window only forwards gestures to it
+// and shows what it holds.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host.h"
+#include "app/ini_editor.h"
+#include "app/main_settings.h"
+#include "app/main_view.h"
+#include "projects/proj_rec.h"
+
+namespace vesk {
+
+class TVeskApp {
+ public:
+  static constexpr int SlotCount = 4;
+
+  TVeskApp(IHost& host, IEditorFactory& editors, const std::string& programFolder);
+  ~TVeskApp();
+
+  IHost& Host() { return m_host; }
+  IEditorFactory& Editors() { return m_editors; }
+  IMainView& View() { return *m_view; }
+  void SetView(IMainView* view);
+
+  const TProgramFiles& Files() const { return m_files; }
+  const std::string& ProgramFolder() const { return m_files.ProgramFolder; }
+
+  TIniEditor MainIni;
+  TIniEditor ControlIni;
+  TMainSettings Settings;
+
+  std::array<tProjRec, SlotCount> Slots;
+  int CurSlot = 0;
+  tProjRec& Cur() { return Slots[static_cast<size_t>(CurSlot)]; }
+
+  // Set while a tool runs: checks of file dates are skipped meanwhile.
+  bool ToolRunning = false;
+  // Set while editors are being destroyed.
+  bool Closing = false;
+
+  // Beeps when "MsgBeep" is on.
+  void MsgBeep();
+  // A message with the beep that goes with it while "MsgBeep" is on.
+  TMsgButton Message(TMsgKind kind, const std::string& text, TMsgButtons buttons);
+  // The read-only test: beeps when the file is read-only and "MsgBeep" is on.
+  bool TestReadOnly(const std::string& path);
+
+ private:
+  IHost& m_host;
+  IEditorFactory& m_editors;
+  IMainView m_nullView;
+  IMainView* m_view = &m_nullView;
+  TProgramFiles m_files;
+};
+
+}  // namespace vesk

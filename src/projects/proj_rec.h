@@ -1,0 +1,67 @@
+#pragma once
+// tProjRec: one project slot. The program has four, indexed 0 to 3 in the
+// order of the project tab bar; the record owns its editor tabs, its two
+// settings stores and (as later parts add them) its error state, symbol
+// tables, trees and jump stack. Everything travels with the record when
+// slots are reordered.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor.h"
+#include "app/ini_editor.h"
+
+namespace vesk {
+
+// The editor of one tab: the component plus the file it shows.
+struct TEditorTab {
+  std::unique_ptr<IEditor> Editor;
+  std::string FileName;     // full path, or "NONAME" + number
+  uint32_t FileDate = 0;    // DOS date-time of the file when loaded or saved
+  bool Protected = false;   // protection switched on for this editor
+  std::string Caption;      // tab caption
+};
+
+// One of the first ten entries of the error list (Part of the error list).
+struct TErrPos {
+  std::string FileName;
+  int Line = -1;
+  int Column = 0;
+};
+
+struct tProjRec {
+  int Binding = 0;  // which page set / stores this record was bound to at start-up
+  bool Loaded = false;
+
+  // Editor tabs in display order; ActiveTab is -1 when there is none.
+  std::vector<std::unique_ptr<TEditorTab>> Tabs;
+  int ActiveTab = -1;
+  TEditorTab* MainEditor = nullptr;
+  TEditorTab* CurEditor() const {
+    return (ActiveTab >= 0 && ActiveTab < static_cast<int>(Tabs.size())) ? Tabs[static_cast<size_t>(ActiveTab)].get()
+                                                                        : nullptr;
+  }
+
+  std::unique_ptr<TIniEditor> ProjectIni = std::make_unique<TIniEditor>();
+  std::unique_ptr<TIniEditor> EnumIni = std::make_unique<TIniEditor>();
+
+  std::string ErrorFileName;
+  std::string ProjectFile;    // full path
+  std::string ProjectFolder;  // with trailing delimiter
+  std::string MainFile;       // full path
+  std::string ProjectName;
+  std::string CPUname = "AVR";
+  std::string Key;            // "A|Name", or "Brask|Name" for samples
+
+  double CurAccount = 0, TotAccount = 0, LoadTime = 0, FirstAccess = 0, LastAccess = 0;
+  bool Demo = false;
+  bool ReadOnly = false;
+  bool UnusedVarsX = false, UnusedProcsX = false, WarningsX = false;
+  bool FoldingToggle = false;
+
+  std::array<TErrPos, 10> ErrorPositions;
+};
+
+}  // namespace vesk
