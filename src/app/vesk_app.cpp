@@ -1,5 +1,7 @@
 #include "app/vesk_app.h"
 
+#include "analysis/dictionary.h"
+#include "build/tool_defs.h"
 #include "platform/file_io.h"
 
 namespace vesk {
@@ -17,6 +19,8 @@ TVeskApp::TVeskApp(IHost& host, IEditorFactory& editors, const std::string& prog
     s.EnumIni->SetFileLocation(TFileLocation::PathInFileName);
   }
   Settings.Read(MainIni);
+  Tools = std::make_unique<TToolDefs>(ReadToolDefs(ControlIni, m_files.ProgramFolder));
+  Dictionary = std::make_unique<TDictionary>();
 }
 
 TVeskApp::~TVeskApp() = default;

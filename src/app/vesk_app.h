@@ -16,6 +16,9 @@
 
 namespace vesk {
 
+struct TToolDefs;
+class TDictionary;
+
 class TVeskApp {
  public:
   static constexpr int SlotCount = 4;
@@ -34,6 +37,11 @@ class TVeskApp {
   TIniEditor MainIni;
   TIniEditor ControlIni;
   TMainSettings Settings;
+
+  // The control file as read at start-up (tools, delimiters, language...).
+  std::unique_ptr<TToolDefs> Tools;
+  // Word list of the current language, replaced on each project load.
+  std::unique_ptr<TDictionary> Dictionary;
 
   std::array<tProjRec, SlotCount> Slots;
   int CurSlot = 0;
