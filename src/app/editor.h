@@ -60,6 +60,8 @@ class IEditor {
   // Replaces the whole text as one edit (modified, undoable).
   virtual void ReplaceText(const std::string& bytes) = 0;
   virtual int LineCount() const = 0;
+  // Length of the whole text in bytes, line ends included.
+  virtual size_t TextLength() const { return GetText().size(); }
   virtual std::string GetLine(int line) const = 0;  // without its line end
   virtual void Clear() = 0;
 

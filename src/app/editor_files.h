@@ -3,23 +3,100 @@
 // on them (new, open, save, save as, close, reload of files changed on
 // disk, protection, captions, status line, enabling of commands).
 //
-// This header is the contract other areas code against; the file commands
-// are filled in behind it.
+// The tabs live in tProjRec::Tabs; editors come from the app's editor
+// factory; every question, dialog and beep goes through IHost. Windows call
+// the commands and redraw from the state returned here.
+#include <bitset>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/vesk_app.h"
+#include "platform/formatter_lib.h"
 
 namespace vesk {
 
+// What other areas plug in. Every member may be left empty: the default is
+// stated beside it.
+struct TEditorFilesHooks {
+  // The slot's project is one of the protected demo projects (default no).
+  std::function<bool(int slot)> IsProtectedDemo;
+  // "File read only" on a protected demo: check both "Project read only"
+  // entries of that slot.
+  std::function<void(int slot)> CheckProjectReadOnly;
+  // A tab became active; for ".PAS" files the unit symbol tree follows it.
+  std::function<void(int slot, const std::string& fileName)> ActiveFileChanged;
+  // A ".PAS", ".PPAS" or ".INC" tab was set up: attach the hint, jump and
+  // tree handlers.
+  std::function<void(int slot, TEditorTab& tab)> AttachPascalHandlers;
+  // Syntax analyzer for a file name (default: by extension).
+  std::function<std::string(const std::string& fileName)> ChooseAnalyzer;
+  // Error list: number of lines, whether its panel is visible.
+  std::function<int(int slot)> ErrorCount;
+  std::function<bool()> ErrorPanelVisible;
+  // Find next needs a search text; jump back a non-empty jump stack.
+  std::function<bool()> HasSearchText;
+  std::function<bool(int slot)> CanJumpBack;
+  // Project wizard for "Open MainFile": defined, and run it for the slot.
+  std::function<bool()> WizardDefined;
+  std::function<void(int slot)> RunWizard;
+  // Unit template used to create a missing main file ("" when none).
+  std::function<std::string()> TemplateFile;
+  // The program is minimised: restore it before asking about reloads.
+  std::function<void()> RestoreWindow;
+};
+
+// Enabled / checked state of the commands that follow the current editor.
+struct TCommandState {
+  bool save = false;          // save button: the slot has a tab
+  bool editorCommands = false;  // find, replace, search in files, go to line, insert file
+  bool findNext = false;
+  bool undo = false;
+  bool cutAndSaveBlock = false;
+  bool format = false;
+  bool jumpBack = false;
+  bool columnMode = false;    // selection mode buttons
+  bool printAndSaveAs = false;
+  bool saveFile = false;
+  bool saveProject = false;
+  bool fileReadOnlyChecked = false;
+  bool operator==(const TCommandState&) const = default;
+};
+
+// The panels of the status line; all empty without an editor.
+struct TStatusPanels {
+  std::string position, state, lines, top, size, mode, errors;
+  bool errorsRed = false;
+  bool operator==(const TStatusPanels&) const = default;
+};
+
+// How a tab caption is drawn.
+struct TTabCaptionStyle {
+  std::string text;
+  bool bold = false;
+  uint32_t color = 0;  // Windows colour 0x00BBGGRR
+  bool operator==(const TTabCaptionStyle&) const = default;
+};
+
+inline constexpr uint32_t TabActiveColor = 8388608;  // navy
+inline constexpr uint32_t TabNormalColor = 0;        // black
+inline constexpr uint32_t TabProtectedColor = 128;   // maroon
+
 class TEditorFiles {
  public:
+  using TFileWriter = std::function<bool(const std::string& path, const std::string& data)>;
+
   explicit TEditorFiles(TVeskApp& app);
+  ~TEditorFiles();
+
+  TEditorFilesHooks Hooks;
 
   // Opens a file into the current slot (the six steps). True when a tab
   // shows the file afterwards.
   bool OpenFile(const std::string& path, bool mayBeNew, bool protect);
-  // Sets up a new tab at the end of the current slot's tab bar.
+  // Sets up a new tab at the end of the current slot's tab bar. Null when
+  // the file exists but cannot be read (reported).
   TEditorTab* SetupTab(const std::string& path, bool isNew, bool protect);
   // Saves every modified editor of a slot (ask: confirmation per file).
   void SaveAllEditors(int slot, bool ask, bool allowSaveAs);
@@ -33,9 +110,104 @@ class TEditorFiles {
   void ActivateTab(int index);
   // The main window caption for the current slot.
   std::string MainCaption() const;
+  // Sets the caption from MainCaption() and tells the window.
+  void UpdateCaption();
+  // The caption last given to the window.
+  const std::string& Caption() const { return m_caption; }
+
+  // --- File menu
+  TEditorTab* NewFile();
+  void OpenDialog();
+  bool SaveCurrent();
+  bool SaveAs();
+  void SaveProject() { SaveAllEditors(m_app.CurSlot, false, true); }
+  void SaveAllProjects();
+  // Periodic save: the other slots, then the current one, never asking.
+  void AutoSaveAll();
+  bool CloseFile();
+  void InsertFile();
+  void SaveBlock();
+  void OpenMainFile();
+
+  // --- Edit / Search / misc
+  void ToggleReadOnly();
+  void ReplaceTabs();
+  void GoToLine();
+  void ClearMarkers();
+  void ShowFilePath();
+  void OpenProjectPath();
+  void OpenFilePath();
+  void Format();
+  // Loads the formatter library; the format command is unavailable without it.
+  bool LoadFormatter(const std::string& libraryPath);
+  void SetFormatter(IFormatter* formatter) { m_formatter = formatter ? formatter : &m_formatterLib; }
+  IFormatter& Formatter() { return *m_formatter; }
+
+  // --- Tabs
+  // Moves a tab of a slot to another position (drag and drop).
+  void MoveTab(int slot, int from, int to);
+  TTabCaptionStyle CaptionStyle(int slot, int index) const;
+  // Opens a file and places the caret (used by error list, trees, jumps).
+  bool OpenFileAt(const std::string& path, int line, int column, bool protect);
+  // Index of the tab of `slot` that shows `path` (no case), or -1.
+  int FindTab(int slot, const std::string& path) const;
+
+  // --- State for the window
+  TCommandState CommandState() const;
+  TStatusPanels StatusPanels() const;
+  bool ColumnSelection() const { return m_columnSelection; }
+  void SetColumnSelection(bool on);
+  bool FileReadOnlyChecked() const { return m_fileReadOnly; }
+
+  // NONAME numbers in use (1..255).
+  bool NonameUsed(int n) const { return n >= 1 && n <= 255 && m_noname.test(static_cast<size_t>(n)); }
+
+  // The file write used for every save (tests put a failing one here).
+  void SetFileWriter(TFileWriter writer);
+  // The read-only attribute of a file, or of the folder it is written to.
+  static bool ReadOnlyDestination(const std::string& path);
+  static bool IsPascalFile(const std::string& path);   // .PAS .PPAS .INC
+  static bool IsListingFile(const std::string& path);  // .ASM .LST
+  // Tab caption for a file: name without folder, ".PAS" left out.
+  static std::string TabCaptionFor(const std::string& path);
+  static std::string ReadOnlyMessage(const std::string& name);
 
  private:
+  tProjRec& Slot(int slot) { return m_app.Slots[static_cast<size_t>(slot)]; }
+  const tProjRec& Slot(int slot) const { return m_app.Slots[static_cast<size_t>(slot)]; }
+  TEditorTab* Current() const { return m_app.Slots[static_cast<size_t>(m_app.CurSlot)].CurEditor(); }
+  TEditorLook BaseLook() const;
+  bool ProjectReadOnly(int slot) const { return Slot(slot).ReadOnly; }
+  bool OpenProtection() const;
+  std::vector<TFileFilter> Filters() const;
+  TFileDialogRequest DialogRequest(int slot, const std::string& title) const;
+  int SlotOf(const TEditorTab& tab) const;
+  std::string AnalyzerFor(const std::string& path) const;
+
+  void TabActivated(int slot);
+  void EditorStateChanged();
+  void AttachEvents(int slot, TEditorTab& tab);
+  bool LoadTab(TEditorTab& tab);
+  void StoreDiskDate(TEditorTab& tab);
+  bool DiskChanged(const TEditorTab& tab) const;
+  void ReloadTab(TEditorTab& tab);
+  bool WriteTab(TEditorTab& tab, const std::string& path);
+  // Save of one tab; false when the text was not written.
+  bool SaveTab(int slot, int index, bool allowSaveAs);
+  bool SaveTabAs(int slot, int index);
+  void CloseTab(int slot, int index);
+  void ReleaseNoname(const std::string& fileName);
+  int TakeNoname();
+  void RefreshCpuNames();
+
   TVeskApp& m_app;
+  std::bitset<256> m_noname;
+  bool m_columnSelection = false;
+  bool m_fileReadOnly = false;
+  std::string m_caption;
+  TFormatterLib m_formatterLib;
+  IFormatter* m_formatter = &m_formatterLib;
+  TFileWriter m_writer;
 };
 
 }  // namespace vesk

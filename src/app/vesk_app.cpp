@@ -1,6 +1,7 @@
 #include "app/vesk_app.h"
 
 #include "analysis/dictionary.h"
+#include "app/editor_files.h"
 #include "build/tool_defs.h"
 #include "platform/file_io.h"
 
@@ -20,6 +21,7 @@ TVeskApp::TVeskApp(IHost& host, IEditorFactory& editors, const std::string& prog
   }
   Settings.Read(MainIni);
   Tools = std::make_unique<TToolDefs>(ReadToolDefs(ControlIni, m_files.ProgramFolder));
+  m_editorFiles = std::make_unique<TEditorFiles>(*this);
   Dictionary = std::make_unique<TDictionary>();
 }
 

@@ -18,6 +18,7 @@ namespace vesk {
 
 struct TToolDefs;
 class TDictionary;
+class TEditorFiles;
 
 class TVeskApp {
  public:
@@ -47,6 +48,9 @@ class TVeskApp {
   int CurSlot = 0;
   tProjRec& Cur() { return Slots[static_cast<size_t>(CurSlot)]; }
 
+  // The editor tabs of all slots and the file commands on them.
+  TEditorFiles& EditorFiles() { return *m_editorFiles; }
+
   // Set while a tool runs: checks of file dates are skipped meanwhile.
   bool ToolRunning = false;
   // Set while editors are being destroyed.
@@ -65,6 +69,7 @@ class TVeskApp {
   IMainView m_nullView;
   IMainView* m_view = &m_nullView;
   TProgramFiles m_files;
+  std::unique_ptr<TEditorFiles> m_editorFiles;
 };
 
 }  // namespace vesk

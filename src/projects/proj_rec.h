@@ -22,13 +22,18 @@ struct TEditorTab {
   uint32_t FileDate = 0;    // DOS date-time of the file when loaded or saved
   bool Protected = false;   // protection switched on for this editor
   std::string Caption;      // tab caption
+  // Finer identity of the file on disk than the 2-second DOS date, so a
+  // rewrite within the same two seconds is still noticed.
+  int64_t DiskMtimeNs = 0;
+  uint64_t DiskSize = 0;
 };
 
 // One of the first ten entries of the error list (Part of the error list).
 struct TErrPos {
   std::string FileName;
-  int Line = -1;
-  int Column = 0;
+  int Line = -1;    // 0-based; -1: no entry
+  int Column = 0;   // 0-based
+  bool Warning = false;  // the error list line contains "Warning:"
 };
 
 struct tProjRec {
