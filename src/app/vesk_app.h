@@ -19,6 +19,10 @@ namespace vesk {
 struct TToolDefs;
 class TDictionary;
 class TEditorFiles;
+class TProjectHookList;
+class TProjectHistory;
+class TProjectFile;
+class TProjectSlots;
 
 class TVeskApp {
  public:
@@ -51,6 +55,14 @@ class TVeskApp {
   // The editor tabs of all slots and the file commands on them.
   TEditorFiles& EditorFiles() { return *m_editorFiles; }
 
+  // Projects: services register their load, switch and close steps in
+  // ProjectHooks; the history feeds "&Reopen..."; the project file and the
+  // four slots act on the records above.
+  TProjectHookList& ProjectHooks() { return *m_projectHooks; }
+  TProjectHistory& History() { return *m_history; }
+  TProjectFile& ProjectFile() { return *m_projectFile; }
+  TProjectSlots& Projects() { return *m_projects; }
+
   // Set while a tool runs: checks of file dates are skipped meanwhile.
   bool ToolRunning = false;
   // Set while editors are being destroyed.
@@ -70,6 +82,10 @@ class TVeskApp {
   IMainView* m_view = &m_nullView;
   TProgramFiles m_files;
   std::unique_ptr<TEditorFiles> m_editorFiles;
+  std::unique_ptr<TProjectHookList> m_projectHooks;
+  std::unique_ptr<TProjectHistory> m_history;
+  std::unique_ptr<TProjectFile> m_projectFile;
+  std::unique_ptr<TProjectSlots> m_projects;
 };
 
 }  // namespace vesk

@@ -67,6 +67,9 @@ struct tProjRec {
   bool FoldingToggle = false;
 
   std::array<TErrPos, 10> ErrorPositions;
+
+  // Caption of the slot's page in the project tab bar.
+  std::string PageCaption;
 };
 
 }  // namespace vesk
