@@ -44,6 +44,7 @@ struct TFileDialogRequest {
   std::string fileName;          // proposed name
   bool multiSelect = false;      // open dialogs only
   bool confirmOverwrite = true;  // save dialogs only
+  std::string defaultExt;        // added to a typed name without one (".exe")
 };
 
 class IHost {
