@@ -18,6 +18,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 
 TProjectAdmin::TProjectAdmin(TVeskApp& app) : m_app(app), m_formatDate(&TProjectAdmin::DefaultDateText) {
   m_samplesIni.SetFileLocation(TFileLocation::PathInFileName);
+  m_samplesIni.SetFileName(SamplesFile(app.ProgramFolder()));
   m_selRow.fill(-1);
 }
 
@@ -49,6 +50,13 @@ bool TProjectAdmin::IsSampleKey(const std::string& key) {
 std::string TProjectAdmin::SelectedKey() const {
   if (SampleMark) return std::string(kSamplePrefix) + "|" + SelectedName;
   return KeyForName(SelectedName);
+}
+
+std::string TProjectAdmin::SelectedPath() const {
+  if (SelectedName.empty()) return {};
+  std::string key = SelectedKey();
+  const TIniEditor& ini = SampleMark ? m_samplesIni : m_app.MainIni;
+  return Resolve(ini.ReadStr(SampleMark ? kOldProjectsSection : kProjectsSection, key, ""), SampleMark);
 }
 
 std::string TProjectAdmin::KeyForName(const std::string& name) const {
@@ -117,7 +125,7 @@ void TProjectAdmin::MoveOldProjects() {
 void TProjectAdmin::RefillRecent() {
   m_recent.clear();
   if (!m_link) return;
-  for (const std::string& key : m_link->History()) {
+  for (const std::string& key : m_link->HistoryKeys()) {
     std::string prefix, name;
     SplitKey(key, prefix, name);
     m_recent.push_back({name, key});
@@ -387,6 +395,11 @@ bool TProjectAdmin::SaveEditPage(bool ask) {
     m_app.Message(TMsgKind::Error, "Project file " + target + "\r" + "already exists!", mbCancel);
     return false;
   }
+  if (!DirectoryExists(ExtractFilePath(target))) {
+    // The store would fail quietly and leave an entry without a file.
+    m_app.Message(TMsgKind::Error, "Directory " + ExtractFilePath(target) + "\r" + "not found!", mbCancel);
+    return false;
+  }
   BindProjectIni(target);
   TIniEditor& ini = *Slot().ProjectIni;
   tProjRec& s = Slot();
@@ -398,6 +411,10 @@ bool TProjectAdmin::SaveEditPage(bool ask) {
   ini.WriteReal("MainParams", "CurAccount", s.CurAccount);
   ini.WriteReal("MainParams", "TotAccount", s.TotAccount);
   ini.WriteBool("SCCS", "$MainFile", true);
+  if (!FileExists(target)) {
+    m_app.Message(TMsgKind::Error, "Project file " + target + "\r" + "could not be written!", mbCancel);
+    return false;
+  }
 
   auto& rows = m_rows[Idx(m_curGroup)];
   bool listed = std::any_of(rows.begin(), rows.end(), [&](const TAdminRow& r) { return r.Name == Fields.Name; });
@@ -435,9 +452,9 @@ void TProjectAdmin::SaveButton() {
   std::string target = NativePath(IncludeTrailingDelim(Fields.Directory) + Fields.Name + ".ppro");
   if (LoadMark && !NewEntryAllowed(target)) return;
   bool saved = SaveEditPage(false);
+  // A refused save leaves the page changed: nothing more is written.
+  if (!saved && ChangedMark) return;
   if (LoadMark) {
-    // A refused save leaves the page changed: then no entry is written.
-    if (!saved && ChangedMark) return;
     Main().WriteStr(kProjectsSection, GroupLetter() + "|" + Fields.Name, target);
     SelectedName = Fields.Name;
     FillProjectLists(SelectedName);

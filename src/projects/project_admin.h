@@ -86,8 +86,10 @@ class IProjectAdminLink {
  public:
   virtual ~IProjectAdminLink() = default;
   // The project history, most recent first.
-  virtual std::vector<std::string>& History() = 0;
-  virtual void HistoryChanged() {}
+  virtual std::vector<std::string> HistoryKeys() const = 0;
+  // A project moved to another group: its history entry is renamed where
+  // it stands, so the order of the recently used list stays.
+  virtual void RenameHistoryKey(const std::string& oldKey, const std::string& newKey) = 0;
   // Makes slot i current (its page activated) during the start-up restore.
   virtual void ActivateSlot(int slot) = 0;
   // Loads the administration's selection (SelectedKey) into the current slot.
@@ -128,6 +130,8 @@ class TProjectAdmin {
   // The key the loader looks up: "Brask|" + name with the sample mark,
   // otherwise the key of the selected row (or GroupLetter + "|" + name).
   std::string SelectedKey() const;
+  // The project file of SelectedKey(), resolved; "" when it is not listed.
+  std::string SelectedPath() const;
 
   // --- groups ---------------------------------------------------------------
   std::string GroupLetter() const { return std::string(1, static_cast<char>('A' + m_curGroup)); }

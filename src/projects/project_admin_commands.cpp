@@ -172,11 +172,7 @@ void TProjectAdmin::Drop() {
   }
   for (tProjRec& s : m_app.Slots)
     if (!s.Key.empty() && s.Key == row.Key) s.Key = newKey;
-  if (m_link) {
-    std::vector<std::string>& history = m_link->History();
-    std::replace(history.begin(), history.end(), row.Key, newKey);
-    m_link->HistoryChanged();
-  }
+  if (m_link) m_link->RenameHistoryKey(row.Key, newKey);
   // New entry first: a failed write leaves both, never neither.
   Main().WriteStr(kProjectsSection, newKey, value);
   Main().EraseEntry(kProjectsSection, row.Key);

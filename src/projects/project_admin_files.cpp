@@ -195,7 +195,6 @@ std::string TProjectAdmin::ShortenFolder(const std::string& folder, size_t maxLe
     if (cut == std::string::npos || cut + 1 >= body.size()) break;
     rest = dots + body.substr(cut + 1);
   }
-  if (head.size() + rest.size() > maxLen && !head.empty()) head.clear();
   return head + rest;
 }
 
