@@ -101,7 +101,7 @@ bool TEditorFiles::OpenFile(const std::string& path, bool mayBeNew, bool protect
     return true;
   }
   if (!FileExists(file) && !mayBeNew) {
-    m_app.Message(TMsgKind::Error, "File \"" + ShortenPath(file, 60) + "\" not found", mbOK);
+    m_app.Message(TMsgKind::Error, "File \"" + ShortenPath(path, 60) + "\" not found", mbOK);
     return false;
   }
   TEditorTab* tab = SetupTab(file, !FileExists(file), protect);
