@@ -1,13 +1,31 @@
-// vesk32: the desktop program.
-#include <QApplication>
-#include <QMainWindow>
+// vesk32: the desktop program. It takes no command-line arguments.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/main_window.h"
+#include "ui/vesk_application.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QElapsedTimer clock;
+  clock.start();
+  vesk::TVeskApplication app(argc, argv);
   QApplication::setApplicationName("VARDO VESK32");
-  QMainWindow window;
-  window.setWindowTitle("VARDO VESK32");
-  window.resize(1024, 700);
-  window.show();
+  vesk::TVESKMainForm form;
+  app.SetReporter([&form](const std::string& text) {
+    form.App().Message(vesk::TMsgKind::Error, text, vesk::mbOK);
+  });
+  form.show();
+  // Start-up measurement: report the time to the first painted window and
+  // quit (used by the start-up benchmark).
+  if (std::getenv("VESK_STARTUP_PROBE")) {
+    QTimer::singleShot(0, &form, [&] {
+      form.repaint();
+      std::printf("startup_ms=%lld\n", static_cast<long long>(clock.elapsed()));
+      std::fflush(stdout);
+      QApplication::exit(0);
+    });
+  }
   return app.exec();
 }

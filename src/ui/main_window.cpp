@@ -1,0 +1,626 @@
+#include "ui/main_window.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <algorithm>
+
+#include "app/editor_options.h"
+#include "app/exception_report.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "ui/feature_installers.h"
+#include "ui/find_replace.h"
+#include "ui/qt_convert.h"
+#include "ui/qt_host.h"
+#include "ui/synt_memo.h"
+
+namespace vesk {
+
+namespace {
+const char* const kTitle = "VARDO VESK32";
+const char* const kPageCaptions[] = {"Project", "  ---", "  ---", "   ---"};
+const char* const kSymbolPages[] = {"System", "Project", "Unit", "Local"};
+const char* const kTreeNames[] = {"treeSystem", "treeProject", "treeUnit", "treeLocal"};
+const char* const kPanelNames[] = {"pnlPosition", "pnlState", "pnlLines", "pnlTop",
+                                   "pnlSize",     "pnlMode",  "pnlErrors", "pnlText"};
+const int kPanelWidths[] = {80, 70, 90, 80, 100, 70, 80, 0};
+}  // namespace
+
+// QObject::receivers is protected; this reads it for the unbuilt-action test.
+class TActionProbe : public QAction {
+ public:
+  static int Receivers(QAction* a) {
+    return static_cast<TActionProbe*>(a)->receivers(SIGNAL(triggered(bool))) +
+           static_cast<TActionProbe*>(a)->receivers(SIGNAL(triggered())) +
+           static_cast<TActionProbe*>(a)->receivers(SIGNAL(toggled(bool)));
+  }
+};
+
+TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWidget* parent)
+    : QMainWindow(parent) {
+  if (!host) {
+    m_ownHost = std::make_unique<TQtHost>();
+    host = m_ownHost.get();
+  }
+  m_host = host;
+  m_factory = std::make_unique<TSyntMemoFactory>();
+  // Locates and reads the main settings (creation steps 1 and 2).
+  m_app = std::make_unique<TVeskApp>(*m_host, *m_factory,
+                                     programFolder.empty() ? ExecutableFolder() : programFolder);
+  m_app->SetView(this);
+  m_host->SetBusy(true);  // until the first activation has run
+  m_factory->SetOnCreated([this](TSyntMemo& memo, int slot) {
+    SetupMemo(memo);
+    emit editorCreated(&memo, slot);
+  });
+
+  setWindowTitle(kTitle);
+  setObjectName("VESKMainForm");
+  resize(1024, 700);
+  BuildActions();
+  BuildMenus();
+  BuildToolBar();
+  BuildCentre();
+  BuildStatusBar();
+  RegisterKeyCommands();
+  m_find = std::make_unique<TFindReplace>(*this);
+
+  // The baseline of connections the window made itself.
+  std::map<QAction*, int> baseline;
+  for (auto& [name, a] : m_actions) baseline[a] = TActionProbe::Receivers(a);
+  ConnectOwnActions();
+
+  m_buildKeys.OnUndelivered = [this] { m_app->MsgBeep(); };
+  qApp->installEventFilter(this);
+  m_autoSave = new QTimer(this);
+  m_autoSave->setObjectName("AutoSaveTimer");
+  connect(m_autoSave, &QTimer::timeout, this, &TVESKMainForm::RunPeriodicSave);
+  RestartAutoSave();
+
+  for (TFeatureInstaller install : FeatureInstallers()) install(*this);
+
+  // Anything nobody connected stays disabled: a menu entry never does nothing.
+  for (auto& [name, a] : m_actions) {
+    bool own = a->property("vesk_own").toBool();
+    if (!own && TActionProbe::Receivers(a) <= baseline[a]) {
+      a->setEnabled(false);
+      a->setProperty("vesk_unbuilt", true);
+    }
+  }
+}
+
+TVESKMainForm::~TVESKMainForm() {
+  qApp->removeEventFilter(this);
+  // Editors are widgets owned by the slots; take them out of the tab pages
+  // before Qt deletes the pages.
+  m_app->Closing = true;
+  for (auto& slot : m_app->Slots) slot.Tabs.clear();
+  if (m_ownHost) m_host->SetBusy(false);
+}
+
+// ---- widgets -------------------------------------------------------------------
+
+void TVESKMainForm::BuildCentre() {
+  m_symbolPages = new QTabWidget;
+  m_symbolPages->setObjectName("SysPages");
+  m_symbolPages->setDocumentMode(true);
+  m_trees.assign(4, {});
+  for (int page = 0; page < 4; ++page) {
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QString("SymbolStack%1").arg(kSymbolPages[page]));
+    for (int slot = 0; slot < TVeskApp::SlotCount; ++slot) {
+      auto* tree = new QTreeView;
+      tree->setObjectName(QString("%1%2").arg(kTreeNames[page]).arg(slot));
+      tree->setHeaderHidden(true);
+      tree->setUniformRowHeights(true);
+      stack->addWidget(tree);
+      m_trees[static_cast<size_t>(page)].push_back(tree);
+    }
+    m_treeStacks.push_back(stack);
+    m_symbolPages->addTab(stack, kSymbolPages[page]);
+  }
+  m_symbolPages->setTabVisible(static_cast<int>(TSymbolPage::Local), false);
+
+  m_projectTabs = new QTabBar;
+  m_projectTabs->setObjectName("ProjectTabs");
+  for (const char* c : kPageCaptions) m_projectTabs->addTab(c);
+  m_projectTabs->setExpanding(false);
+  m_slotStack = new QStackedWidget;
+  m_slotStack->setObjectName("SlotStack");
+  for (int slot = 0; slot < TVeskApp::SlotCount; ++slot) {
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QString("EditorTabs%1").arg(slot));
+    tabs->setDocumentMode(true);
+    tabs->setMovable(false);
+    m_slotTabs.push_back(tabs);
+    m_slotStack->addWidget(tabs);
+  }
+  connect(m_projectTabs, &QTabBar::currentChanged, this, &TVESKMainForm::OnProjectPage);
+
+  m_editorArea = new QWidget;
+  m_editorArea->setObjectName("EditorArea");
+  m_editorAreaLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_editorArea);
+  m_editorAreaLayout->setContentsMargins(0, 0, 0, 0);
+  m_editorAreaLayout->setSpacing(0);
+  m_editorAreaLayout->addWidget(m_projectTabs);
+  m_editorAreaLayout->addWidget(m_slotStack, 1);
+
+  m_errorHost = new QWidget;
+  m_errorHost->setObjectName("ErrorPanelHost");
+  auto* errLayout = new QVBoxLayout(m_errorHost);
+  errLayout->setContentsMargins(0, 0, 0, 0);
+  m_errorHost->hide();  // the error list shows it while it has entries
+
+  m_vSplit = new QSplitter(Qt::Vertical);
+  m_vSplit->setObjectName("EditorSplitter");
+  m_vSplit->addWidget(m_editorArea);
+  m_vSplit->addWidget(m_errorHost);
+  m_vSplit->setStretchFactor(0, 1);
+  m_vSplit->setChildrenCollapsible(false);
+
+  m_hSplit = new QSplitter(Qt::Horizontal);
+  m_hSplit->setObjectName("MainSplitter");
+  m_hSplit->addWidget(m_symbolPages);
+  m_hSplit->addWidget(m_vSplit);
+  m_hSplit->setStretchFactor(1, 1);
+  m_hSplit->setChildrenCollapsible(false);
+  setCentralWidget(m_hSplit);
+}
+
+void TVESKMainForm::BuildStatusBar() {
+  for (int i = 0; i < kStatusPanelCount; ++i) {
+    auto* l = new QLabel;
+    l->setObjectName(kPanelNames[i]);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    if (kPanelWidths[i]) {
+      l->setMinimumWidth(kPanelWidths[i]);
+      statusBar()->addWidget(l);
+    } else {
+      statusBar()->addWidget(l, 1);
+    }
+    m_panels.push_back(l);
+  }
+}
+
+QAction* TVESKMainForm::Action(const QString& objectName) const {
+  auto it = m_actions.find(objectName);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+QMenu* TVESKMainForm::Menu(const QString& objectName) const {
+  auto it = m_menus.find(objectName);
+  return it == m_menus.end() ? nullptr : it->second;
+}
+
+QList<QAction*> TVESKMainForm::Actions() const {
+  QList<QAction*> out;
+  for (auto& [name, a] : m_actions) out << a;
+  return out;
+}
+
+QTabWidget* TVESKMainForm::SlotTabs(int slot) const {
+  return (slot >= 0 && slot < static_cast<int>(m_slotTabs.size())) ? m_slotTabs[static_cast<size_t>(slot)] : nullptr;
+}
+
+QTreeView* TVESKMainForm::SymbolTree(int slot, TSymbolPage page) const {
+  auto p = static_cast<size_t>(page);
+  if (p >= m_trees.size() || slot < 0 || slot >= TVeskApp::SlotCount) return nullptr;
+  return m_trees[p][static_cast<size_t>(slot)];
+}
+
+QWidget* TVESKMainForm::LeftPanel() const { return m_symbolPages; }
+
+QLabel* TVESKMainForm::StatusPanel(TStatusPanel panel) const { return m_panels[static_cast<size_t>(panel)]; }
+
+TEditorTab* TVESKMainForm::CurrentTab() const { return m_app->Cur().CurEditor(); }
+
+TSyntMemo* TVESKMainForm::CurrentMemo() const {
+  TEditorTab* tab = CurrentTab();
+  return tab ? dynamic_cast<TSyntMemo*>(tab->Editor.get()) : nullptr;
+}
+
+std::vector<TSyntMemo*> TVESKMainForm::SlotMemos(int slot) const {
+  std::vector<TSyntMemo*> out;
+  for (auto& tab : m_app->Slots[static_cast<size_t>(slot)].Tabs)
+    if (auto* m = dynamic_cast<TSyntMemo*>(tab->Editor.get())) out.push_back(m);
+  return out;
+}
+
+void TVESKMainForm::OnProjectPage(int index) {
+  m_slotStack->setCurrentIndex(index);
+  for (QStackedWidget* s : m_treeStacks) s->setCurrentIndex(index);
+  // The slot switch itself belongs to the project slots when they are there.
+  if (!isSignalConnected(QMetaMethod::fromSignal(&TVESKMainForm::projectPageChanged))) m_app->CurSlot = index;
+  emit projectPageChanged(index);
+}
+
+void TVESKMainForm::PlaceProjectTabs(int tabPosition) {
+  m_editorAreaLayout->removeWidget(m_projectTabs);
+  m_editorAreaLayout->removeWidget(m_slotStack);
+  m_projectTabs->setDocumentMode(false);
+  switch (tabPosition) {
+    case 1:
+      m_editorAreaLayout->setDirection(QBoxLayout::TopToBottom);
+      m_projectTabs->setShape(QTabBar::RoundedSouth);
+      m_editorAreaLayout->addWidget(m_slotStack, 1);
+      m_editorAreaLayout->addWidget(m_projectTabs);
+      break;
+    case 2:
+      m_editorAreaLayout->setDirection(QBoxLayout::LeftToRight);
+      m_projectTabs->setShape(QTabBar::RoundedEast);
+      m_editorAreaLayout->addWidget(m_slotStack, 1);
+      m_editorAreaLayout->addWidget(m_projectTabs);
+      break;
+    default:
+      m_editorAreaLayout->setDirection(QBoxLayout::TopToBottom);
+      m_projectTabs->setShape(QTabBar::RoundedNorth);
+      m_projectTabs->setDocumentMode(tabPosition != 0);  // button-style tabs
+      m_editorAreaLayout->addWidget(m_projectTabs);
+      m_editorAreaLayout->addWidget(m_slotStack, 1);
+      break;
+  }
+  m_projectTabs->setProperty("tabPosition", tabPosition);
+}
+
+// ---- own actions ------------------------------------------------------------------
+
+void TVESKMainForm::ConnectOwnActions() {
+  auto own = [this](const char* name, auto slot) {
+    QAction* a = Action(name);
+    a->setProperty("vesk_own", true);
+    connect(a, &QAction::triggered, this, slot);
+  };
+  own("actExit", [this] { close(); });
+  auto onMemo = [this](auto fn) {
+    return [this, fn] {
+      if (TSyntMemo* m = CurrentMemo()) fn(*m);
+      else m_app->MsgBeep();
+    };
+  };
+  own("actUndo", onMemo([](TSyntMemo& m) { m.undo(); }));
+  own("btnUndo", onMemo([](TSyntMemo& m) { m.undo(); }));
+  own("actRedo", onMemo([](TSyntMemo& m) { m.redo(); }));
+  own("actCut", onMemo([](TSyntMemo& m) { m.cut(); }));
+  own("actCopy", onMemo([](TSyntMemo& m) { m.copy(); }));
+  own("actPaste", onMemo([](TSyntMemo& m) { m.paste(); }));
+  own("actSelectAll", onMemo([](TSyntMemo& m) { m.selectAll(true); }));
+  own("actPrint", onMemo([this](TSyntMemo& m) {
+        TEditorTab* tab = CurrentTab();
+        m.Print(ToQ(tab ? tab->FileName : std::string()));
+      }));
+  own("actFind", [this] { m_find->ShowFind(); });
+  own("btnFind", [this] { m_find->ShowFind(); });
+  own("actSearchAgain", [this] { m_find->FindNext(); });
+  own("actReplace", [this] { m_find->ShowReplace(); });
+  own("btnReplace", [this] { m_find->ShowReplace(); });
+
+  QAction* folding = Action("actToggleFolding");
+  folding->setChecked(m_app->Settings.Editor.Folding);
+  own("actToggleFolding", [this] {
+    bool on = Action("actToggleFolding")->isChecked();
+    for (TSyntMemo* m : SlotMemos(m_app->CurSlot)) m->SetFolding(on);
+  });
+  auto selMode = [this](TSelMode mode) {
+    Action("actColumnSelection")->setChecked(mode == TSelMode::Column);
+    Action("btnSelColumn")->setChecked(mode == TSelMode::Column);
+    Action("btnSelNormal")->setChecked(mode == TSelMode::Normal);
+    if (TSyntMemo* m = CurrentMemo()) m->SetSelMode(mode);
+  };
+  Action("btnSelNormal")->setChecked(true);
+  own("btnSelNormal", [selMode] { selMode(TSelMode::Normal); });
+  own("btnSelColumn", [selMode] { selMode(TSelMode::Column); });
+  own("actColumnSelection",
+      [this, selMode] { selMode(Action("actColumnSelection")->isChecked() ? TSelMode::Column : TSelMode::Normal); });
+  BuildLexerMenu();
+}
+
+void TVESKMainForm::RegisterKeyCommands() {
+  // The editor's own commands, then the program's: "Beautifier" in "Tools".
+  QsciScintilla probe;
+  for (QsciCommand* c : probe.standardCommands()->commands())
+    Keys().AddCommand(static_cast<int>(c->command()), "Editor", FromQ(c->description()), ShortCutFromQtKey(c->key()));
+  Keys().AddCommand(kBeautifierCommand, "Tools", "Beautifier", *TextToShortCut("Ctrl+D"));
+  Keys().SetModified(false);
+}
+
+void TVESKMainForm::ApplyKeyMappingToAll() {
+  for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
+    for (TSyntMemo* m : SlotMemos(slot)) m->ApplyKeyMapping(Keys());
+  if (const TKeyCommand* c = Keys().Find(kBeautifierCommand))
+    Action("actBeautifier")->setShortcut(QKeySequence(QtKeyFromShortCut(c->shortCut)));
+}
+
+void TVESKMainForm::SetupMemo(TSyntMemo& memo) {
+  memo.SetSyntaxStyles(SyntaxStylesFrom(m_app->Settings.Editor));
+  memo.ApplyKeyMapping(Keys());
+  memo.SetFolding(Action("actToggleFolding")->isChecked());
+  memo.SetSelMode(Action("btnSelColumn")->isChecked() ? TSelMode::Column : TSelMode::Normal);
+  for (const TLexerDef& d : m_lexers.Lexers())
+    if (d.name == "Pascal") memo.SetExtraKeywords(d.keywords);
+}
+
+void TVESKMainForm::BuildLexerMenu() {
+  // The lexer library menu: choose the analyzer of the current editor; the
+  // choice is remembered for the file's extension in the library.
+  QMenu* menu = Menu("mnuLexers");
+  menu->clear();
+  auto* group = new QActionGroup(menu);
+  std::vector<std::string> names = m_lexers.LexerNames();
+  names.push_back("");
+  for (const std::string& name : names) {
+    QAction* a = menu->addAction(name.empty() ? QString("(none)") : ToQ(name));
+    a->setObjectName("actLexer" + (name.empty() ? QString("None") : ToQ(name)));
+    a->setCheckable(true);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, name] {
+      TEditorTab* tab = CurrentTab();
+      if (!tab) {
+        m_app->MsgBeep();
+        return;
+      }
+      tab->Editor->SetAnalyzer(name);
+      std::string ext = ExtractFileExt(tab->FileName);
+      if (!ext.empty()) m_lexers.AssignExtension(ext, name);
+    });
+  }
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    TEditorTab* tab = CurrentTab();
+    QString current = tab ? ToQ(tab->Editor->Analyzer()) : QString("\x01");
+    for (QAction* a : menu->actions()) a->setChecked(a->text() == current || (current.isEmpty() && a->text() == "(none)"));
+  });
+  menu->addSeparator();
+  QAction* save = menu->addAction("Save library");
+  save->setObjectName("actLexerSave");
+  connect(save, &QAction::triggered, this, [this] {
+    if (!m_lexers.SaveToFile(m_app->Files().LexerFile))
+      m_app->Message(TMsgKind::Error, "Cannot write " + m_app->Files().LexerFile, mbOK);
+  });
+}
+
+void TVESKMainForm::SetConstantListHandler(std::function<void(const std::string&, const std::string&)> handler) {
+  m_constantList = std::move(handler);
+}
+
+void TVESKMainForm::BuildConstantsMenu() {
+  QMenu* menu = Menu("mnuSysConstants");
+  menu->clear();
+  QDir dir(ToQ(m_app->ProgramFolder()));
+  QStringList files = dir.entryList({"const*.const"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& f : files) {
+    QAction* a = menu->addAction(QFileInfo(f).completeBaseName());
+    std::string path = FromQ(dir.filePath(f));
+    std::string title = "Constant List [" + FromQ(f) + "]";
+    a->setEnabled(static_cast<bool>(m_constantList));
+    connect(a, &QAction::triggered, this, [this, path, title] {
+      if (m_constantList) m_constantList(title, path);
+    });
+  }
+  menu->setEnabled(!files.isEmpty());
+}
+
+void TVESKMainForm::SetBuildCommands(IBuildCommands* commands) {
+  m_buildCommands = commands;
+  m_buildKeys.SetCommands(commands);
+}
+
+void TVESKMainForm::AddFirstActivationStep(std::function<void()> step, int order) {
+  m_firstSteps.emplace_back(order, std::move(step));
+  std::stable_sort(m_firstSteps.begin(), m_firstSteps.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void TVESKMainForm::AddShutdownStep(int step, std::function<void()> action) {
+  m_shutdownSteps.emplace(step, std::move(action));
+}
+
+// ---- start-up ------------------------------------------------------------------------
+
+void TVESKMainForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (m_restored) return;
+  m_restored = true;
+  RestoreWindow();
+  LoadLexerLibrary();
+}
+
+void TVESKMainForm::RestoreWindow() {
+  const TDiverseSettings& d = m_app->Settings.Diverse;
+  int width = this->width();
+  if (!m_app->Settings.AppLeftMissing()) {
+    if (d.AppState == 2) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+      if (QScreen* s = screen()) width = s->availableGeometry().width();
+    } else {
+      setGeometry(d.AppLeft, d.AppTop, d.AppWidth, d.AppHeight);
+      width = d.AppWidth;
+      if (d.AppState == 1) setWindowState(windowState() | Qt::WindowMinimized);
+    }
+  }
+  int left = SysPageWidth(d.SysPage, width);
+  m_hSplit->setSizes({left, std::max(1, width - left)});
+  m_symbolPages->setProperty("restoredWidth", left);
+  int total = std::max(m_vSplit->height(), d.ErrorBox + 100);
+  m_vSplit->setSizes({total - d.ErrorBox, d.ErrorBox});
+  m_errorHost->setProperty("restoredHeight", d.ErrorBox);
+  PlaceProjectTabs(m_app->Settings.Editor.TabPosition);
+}
+
+void TVESKMainForm::LoadLexerLibrary() {
+  const std::string& path = m_app->Files().LexerFile;
+  if (FileExists(path)) {
+    try {
+      m_lexers.LoadFromFile(path);
+    } catch (const std::exception& e) {
+      TExceptionSender sender{true, FromQ(objectName()), "TVESKMainForm"};
+      m_app->Message(TMsgKind::Error, ExceptionReportText(e.what(), ExceptionClassName(e), sender), mbOK);
+    }
+  }
+  ApplyKeyMappingToAll();
+  BuildLexerMenu();
+}
+
+bool TVESKMainForm::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
+    QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
+  return QMainWindow::event(e);
+}
+
+void TVESKMainForm::RunFirstActivation() {
+  if (m_firstActivationDone) return;
+  m_firstActivationDone = true;
+  for (QToolButton* b : m_toolBar->findChildren<QToolButton*>()) b->setAutoRaise(true);
+  BuildConstantsMenu();
+  auto steps = m_firstSteps;  // steps may add steps; those run next time never
+  for (auto& [order, step] : steps) step();
+  m_host->SetBusy(false);
+}
+
+// ---- keys -----------------------------------------------------------------------------
+
+bool TVESKMainForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::ToolTip && !m_app->Settings.Diverse.ShowHints) return true;
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return QMainWindow::eventFilter(watched, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->isAutoRepeat()) return k->key() == Qt::Key_F9;  // holding F9 starts one build only
+  int key = VirtualKeyFromQt(k->key());
+  if (e->type() == QEvent::KeyRelease) return m_buildKeys.KeyUp(key);
+  m_buildKeys.KeyDown(key);
+  // The window's own keys, seen before its controls, not with Shift or Ctrl.
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != this || (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) return false;
+  QAction* target = nullptr;
+  if (k->key() == Qt::Key_Escape && !(k->modifiers() & Qt::AltModifier)) target = Action("actNotepad");
+  else if (k->key() == Qt::Key_Left && (k->modifiers() & Qt::AltModifier)) target = Action("btnJumpBack");
+  else if (k->key() == Qt::Key_Right && (k->modifiers() & Qt::AltModifier)) target = Action("btnJumpTo");
+  if (!target || target->property("vesk_unbuilt").toBool()) return false;
+  target->trigger();
+  return true;
+}
+
+// ---- options and periodic save --------------------------------------------------------
+
+void TVESKMainForm::RestartAutoSave() {
+  int interval = AutoSaveInterval(m_app->Settings.Editor);
+  m_autoSave->stop();
+  if (interval > 0) {
+    m_autoSave->setInterval(interval);
+    m_autoSave->start();
+  }
+}
+
+void TVESKMainForm::RunPeriodicSave() {
+  StatusText("autosave");
+  for (int slot : PeriodicSaveOrder(m_app->CurSlot)) {
+    if (m_saveSlot) {
+      m_saveSlot(slot);
+      continue;
+    }
+    // Without the tab service: write modified named files as they are.
+    for (auto& tab : m_app->Slots[static_cast<size_t>(slot)].Tabs) {
+      if (!tab->Editor->Modified() || StartsWithNoCase(ExtractFileName(tab->FileName), "NONAME")) continue;
+      std::string path = NativePath(tab->FileName);
+      if (IsReadOnlyFile(path) || !WriteFileAtomic(path, tab->Editor->GetText())) continue;
+      tab->Editor->SetModified(false);
+      tab->FileDate = FileDateDos(path);
+    }
+  }
+  StatusText("");
+}
+
+void TVESKMainForm::ApplyEditorOptions() {
+  const TMainSettings& s = m_app->Settings;
+  PlaceProjectTabs(s.Editor.TabPosition);
+  QFont f = font();
+  f.setPointSize(std::max(1, s.Editor.FontSize));
+  setFont(f);
+  TSyntaxStyles styles = SyntaxStylesFrom(s.Editor);
+  tProjRec& cur = m_app->Cur();
+  for (auto& tab : cur.Tabs) {
+    if (auto* m = dynamic_cast<TSyntMemo*>(tab->Editor.get())) m->SetSyntaxStyles(styles);
+    if (m_applyLook) m_applyLook(*tab);
+    else tab->Editor->ApplyLook(EditorLookFrom(s, tab->FileName, tab->Protected || cur.ReadOnly));
+  }
+  RestartAutoSave();
+  emit editorOptionsApplied();
+}
+
+// ---- shut-down -------------------------------------------------------------------------
+
+bool TVESKMainForm::ConfirmClose() {
+  if (!m_lexers.Modified()) return true;
+  TMsgButton b = m_app->Message(TMsgKind::Confirmation, "Save changes to VESK.lxl?", mbYes | mbNo | mbCancel);
+  if (b == mbCancel) return false;
+  if (b == mbYes && !m_lexers.SaveToFile(m_app->Files().LexerFile)) {
+    // Keep the changes rather than lose them silently.
+    m_app->Message(TMsgKind::Error, "Cannot write " + m_app->Files().LexerFile, mbOK);
+    return false;
+  }
+  if (b == mbNo) m_lexers.SetModified(false);
+  return true;
+}
+
+void TVESKMainForm::closeEvent(QCloseEvent* e) {
+  if (!m_shutDown && !ConfirmClose()) {
+    e->ignore();
+    return;
+  }
+  ShutDown();
+  e->accept();
+}
+
+void TVESKMainForm::ShutDown() {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  m_autoSave->stop();
+  auto run = [this](int from, int to) {
+    for (auto it = m_shutdownSteps.lower_bound(from); it != m_shutdownSteps.end() && it->first <= to; ++it) it->second();
+  };
+  run(INT32_MIN, 1);  // the history
+  TMainSettings::TWindowState w;
+  QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+  w.left = r.left();
+  w.top = r.top();
+  w.width = r.width();
+  w.height = r.height();
+  w.state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+  w.sysPage = m_hSplit->sizes().value(0, m_app->Settings.Diverse.SysPage);
+  w.errorBox = m_errorHost->isVisible() ? m_errorHost->height() : m_app->Settings.Diverse.ErrorBox;
+  m_app->Settings.Write(m_app->MainIni, w);
+  run(2, 6);
+  run(7, INT32_MAX);  // the project slots
+}
+
+// ---- IMainView --------------------------------------------------------------------------
+
+void TVESKMainForm::CaptionChanged(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void TVESKMainForm::TabsChanged(int slot) { emit tabsChanged(slot); }
+void TVESKMainForm::ActiveTabChanged(int slot) { emit activeTabChanged(slot); }
+void TVESKMainForm::StatusChanged() { emit statusChanged(); }
+void TVESKMainForm::ButtonsChanged() { emit buttonsChanged(); }
+void TVESKMainForm::ProjectPagesChanged() { emit projectPagesChanged(); }
+void TVESKMainForm::StatusText(const std::string& text) { StatusPanel(TStatusPanel::Text)->setText(ToQ(text)); }
+
+}  // namespace vesk

@@ -1,0 +1,166 @@
+#pragma once
+// TSyntMemo: the editor of one tab, QScintilla in 8-bit mode behind the
+// core's IEditor. Bytes are kept exactly: no code page, no conversion of
+// line ends on load; new line breaks are CR LF.
+//
+// Gutter (margins from the left): 0 error marks (band 0), 1 bookmarks and
+// position markers (band 1), 2 line numbers, 3 line-change marks, 4 folding.
+#include <Qsci/qsciscintilla.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/editor.h"
+#include "app/key_mapping.h"
+#include "app/lexer_library.h"
+#include "app/main_view.h"
+
+class QsciLexerPascal;
+
+namespace vesk {
+
+class TSyntMemo : public QsciScintilla, public IEditor {
+  Q_OBJECT
+
+ public:
+  explicit TSyntMemo(QWidget* parent = nullptr);
+  ~TSyntMemo() override;
+
+  // IEditor
+  std::string GetText() const override;
+  void SetText(const std::string& bytes) override;
+  void ReplaceText(const std::string& bytes) override;
+  int LineCount() const override;
+  std::string GetLine(int line) const override;
+  void Clear() override;
+  bool Modified() const override;
+  void SetModified(bool modified) override;
+  bool CanUndo() const override;
+  void ClearUndo() override;
+  int CaretLine() const override;
+  int CaretColumn() const override;
+  void SetCaret(int column, int line) override;
+  int TopLine() const override;
+  void SetTopLine(int line) override;
+  bool Overwrite() const override;
+  bool ReadOnly() const override;
+  void SetReadOnly(bool readOnly) override;
+  void ApplyLook(const TEditorLook& look) override;
+  TEditorLook Look() const override { return m_look; }
+  uint32_t Options() const override { return m_look.options; }
+  bool HasSelection() const override;
+  int SelStart() const override;
+  int SelLength() const override;
+  int SelFirstLine() const override;
+  int SelLastLine() const override;
+  TSelMode SelMode() const override;
+  void SetSelMode(TSelMode mode) override;
+  void InsertAtCaret(const std::string& text) override;
+  void ReplaceTabs(int start, int length) override;
+  int AddGutterObject(const TGutterObject& object) override;
+  int GutterObjectCount() const override { return static_cast<int>(m_gutter.size()); }
+  TGutterObject GutterObject(int index) const override;
+  void DeleteGutterObject(int index) override;
+  void ClearLineChangeMarks(int firstLine, int lastLine) override;
+  void DropMarker() override;
+  bool ReturnToMarker() override;
+  void ClearMarkers() override;
+  int MarkerCount() const override { return static_cast<int>(m_markers.size()); }
+  std::string Analyzer() const override { return m_analyzer; }
+  void SetAnalyzer(const std::string& name) override;
+  void SetFocus() override;
+  void SetEvents(TEditorEvents events) override { m_events = std::move(events); }
+
+  // Beyond the interface.
+  void SetSyntaxStyles(const TSyntaxStyles& styles);
+  void SetExtraKeywords(const std::string& words);
+  void SetFolding(bool on);
+  bool Folding() const { return m_folding; }
+  // Binds the editor's own commands to the mapping's shortcuts; commands
+  // the editor does not know (the program's) are left to the window.
+  void ApplyKeyMapping(const TKeyMapping& keys);
+  // Lines carrying a line-change mark (for tests and the status line).
+  bool HasLineChangeMark(int line) const;
+  // Shows the text of the selected range centred in the view.
+  void CentreLine(int line);
+  // Prints with the print dialog; the title heads every page.
+  bool Print(const QString& title);
+  int ByteLength() const;
+  // Selects bytes [start, start+length) of the text.
+  void SetSelectionBytes(int start, int length);
+
+ signals:
+  void statusChangedSignal();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  struct TGutterEntry {
+    TGutterObject object;
+    int handle = -1;
+    int marker = -1;
+  };
+  struct TPosMarker {
+    int handle = -1;
+    int line = 0;
+    int column = 0;
+  };
+  struct TMarkerKey {
+    int band, image;
+    uint32_t back, text;
+    auto operator<=>(const TMarkerKey&) const = default;
+  };
+
+  void OnModified(int position, int modType, const char* text, int length, int linesAdded, int line,
+                  int foldNow, int foldPrev, int token, int annotationLinesAdded);
+  void OnUpdateUi(int updated);
+  void ApplyOptionBits(uint32_t options);
+  void ApplyFont();
+  void ApplyStyles();
+  void UpdateLineNumbers();
+  void UpdateMarginMasks();
+  int MarkerFor(const TMarkerKey& key);
+  void ReleaseMarker(int marker);
+  int LineOfGutterEntry(const TGutterEntry& e) const;
+  bool SmartTab();
+  QMouseEvent WithColumnModifier(QMouseEvent* e) const;
+
+  TEditorLook m_look;
+  TEditorEvents m_events;
+  TSyntaxStyles m_styles;
+  std::string m_keywords;
+  std::string m_analyzer;
+  std::unique_ptr<QsciLexerPascal> m_pascal;
+  bool m_forceModified = false;
+  bool m_loading = false;
+  bool m_folding = false;
+  TSelMode m_selMode = TSelMode::Normal;
+  std::vector<TGutterEntry> m_gutter;
+  std::vector<TPosMarker> m_markers;
+  std::map<TMarkerKey, int> m_markerOf;
+  std::map<int, int> m_markerUse;  // marker number -> gutter objects using it
+  int m_lastNumberedFirst = -1, m_lastNumberedCount = -1, m_lastNumberedCaret = -1;
+};
+
+// Makes TSyntMemo editors for the core; `onCreated` lets the window set up
+// each new editor (styles, key mapping, signals).
+class TSyntMemoFactory : public IEditorFactory {
+ public:
+  using TOnCreated = std::function<void(TSyntMemo&, int slot)>;
+  explicit TSyntMemoFactory(TOnCreated onCreated = {}) : m_onCreated(std::move(onCreated)) {}
+  void SetOnCreated(TOnCreated onCreated) { m_onCreated = std::move(onCreated); }
+  std::unique_ptr<IEditor> CreateEditor(int slot) override;
+
+ private:
+  TOnCreated m_onCreated;
+};
+
+}  // namespace vesk
