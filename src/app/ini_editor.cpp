@@ -1,12 +1,12 @@
 #include "app/ini_editor.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <limits>
-#include <mutex>
-#include <unordered_map>
+#include <system_error>
+#include <unordered_set>
 
 #include "platform/paths.h"
 
@@ -25,157 +25,306 @@ std::string& WinFolderRef() {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
-std::string TrimBlanks(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsBlankChar(s[b])) ++b;
   while (e > b && IsBlankChar(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
 
-// Keys and section names are stored in capitals for lookups.
-std::string Fold(std::string_view s) { return UpperCase(s); }
+// Names compare without case: lookups use the capitalised form.
+std::string Fold(std::string_view s) { return UpperCase(TrimView(s)); }
 
-std::string CutText(const std::string& s) {
-  return s.size() > TIniEditor::MaxText ? s.substr(0, TIniEditor::MaxText) : s;
-}
-
-// A value may hold no line break: everything from the first one is dropped.
-std::string OneLine(const std::string& s) {
+std::string_view OneLine(std::string_view s) {
   size_t p = s.find_first_of("\r\n");
-  return CutText(p == std::string::npos ? s : s.substr(0, p));
+  if (p != std::string_view::npos) s = s.substr(0, p);
+  return s.substr(0, TIniEditor::MaxText);
 }
 
-bool ValidName(const std::string& s) {
-  return !s.empty() && s.find_first_of("\r\n") == std::string::npos;
+bool ParseHead(std::string_view text, std::string_view& name) {
+  std::string_view t = TrimView(text);
+  if (t.size() < 2 || t[0] != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string_view::npos) return false;
+  name = TrimView(t.substr(1, close - 1));
+  return true;
+}
+
+bool ParseEntry(std::string_view text, std::string_view& key, std::string_view& value) {
+  size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return false;
+  std::string_view k = TrimView(text.substr(0, eq));
+  if (!k.empty() && k[0] == ';') return false;  // a comment that holds "="
+  key = k;
+  value = TrimView(text.substr(eq + 1));
+  return true;
+}
+
+int64_t RealtimeNs() {
+  timespec ts;
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// File times are coarse (a kernel tick; two seconds on FAT), so a rewrite of
+// the same size soon after a read can keep every field of the stamp. Only a
+// file last changed longer ago than this before we read it is trusted by its
+// stamp alone; a younger one has its bytes compared on every call.
+constexpr int64_t kTrustAgeNs = 2'100'000'000LL;
+
+// The POSIX counterpart of the read-only attribute: no write bit at all.
+// Checked here because the owner of the process may write anyway.
+bool IsWriteProtected(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return false;
+  auto any = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (st.permissions() & any) == fs::perms::none;
+}
+
+// A settings file reached through a symbolic link is replaced at the link's
+// target, so the link survives the atomic rename.
+std::string WriteTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  fs::path target = fs::weakly_canonical(path, ec);
+  return ec ? std::string() : target.string();
 }
 
 }  // namespace
 
-// The parsed file: its lines with their own line ends, and where the
-// sections and entries are.
-struct TIniEditor::Doc {
-  struct Line {
-    std::string text;  // without line end
-    std::string eol;   // "\r\n", "\n", "\r" or "" for a last line without one
-  };
-  struct Entry {
-    std::string key;   // as written, trimmed
-    size_t line;
-  };
-  struct Section {
-    std::string name;  // as written
-    size_t head;       // line of "[name]"
-    size_t end;        // one past its last line
-    std::vector<Entry> entries;  // in file order, duplicates included
-    std::unordered_map<std::string, size_t> index;  // folded key -> first entry
-  };
-  std::vector<Line> lines;
-  std::vector<Section> sections;  // in file order
-  std::unordered_map<std::string, size_t> sectionIndex;  // folded -> first
+// ---- TIniText ---------------------------------------------------------------
 
-  void Parse(const std::string& bytes) {
-    lines.clear();
-    size_t i = 0, n = bytes.size();
-    while (i < n) {
-      size_t j = i;
-      while (j < n && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-      Line l;
-      l.text.assign(bytes, i, j - i);
-      if (j < n) {
-        if (bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n') { l.eol = "\r\n"; j += 2; }
-        else { l.eol.assign(1, bytes[j]); ++j; }
-      }
-      lines.push_back(std::move(l));
-      i = j;
+void TIniText::Parse(std::string_view bytes) {
+  m_lines.clear();
+  size_t i = 0, n = bytes.size();
+  while (i < n) {
+    size_t j = bytes.find_first_of("\r\n", i);
+    if (j == std::string_view::npos) j = n;
+    Line l;
+    l.text.assign(bytes.substr(i, j - i));
+    if (j < n) {
+      size_t len = (bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n') ? 2 : 1;
+      l.eol.assign(bytes.substr(j, len));
+      j += len;
     }
-    Reindex();
+    m_lines.push_back(std::move(l));
+    i = j;
   }
+  Reindex();
+}
 
-  static bool IsHead(const std::string& text, std::string& name) {
-    std::string t = TrimBlanks(text);
-    if (t.size() < 2 || t[0] != '[') return false;
-    size_t close = t.find(']');
-    if (close == std::string::npos) return false;
-    name = TrimBlanks(std::string_view(t).substr(1, close - 1));
-    return true;
+std::string TIniText::Text() const {
+  size_t total = 0;
+  for (const Line& l : m_lines) total += l.text.size() + l.eol.size();
+  std::string out;
+  out.reserve(total);
+  for (const Line& l : m_lines) {
+    out += l.text;
+    out += l.eol;
   }
+  return out;
+}
 
-  static bool IsEntry(const std::string& text, std::string& key, std::string& value) {
-    size_t eq = text.find('=');
-    if (eq == std::string::npos) return false;
-    std::string t = TrimBlanks(std::string_view(text).substr(0, eq));
-    if (!t.empty() && t[0] == ';') return false;
-    key = t;
-    value = TrimBlanks(std::string_view(text).substr(eq + 1));
-    return true;
-  }
-
-  void Reindex() {
-    sections.clear();
-    sectionIndex.clear();
-    std::string name, key, value;
-    for (size_t k = 0; k < lines.size(); ++k) {
-      if (IsHead(lines[k].text, name)) {
-        if (!sections.empty()) sections.back().end = k;
-        Section s;
-        s.name = name;
-        s.head = k;
-        s.end = lines.size();
-        sectionIndex.emplace(Fold(name), sections.size());
-        sections.push_back(std::move(s));
-      } else if (!sections.empty() && IsEntry(lines[k].text, key, value)) {
-        Section& s = sections.back();
-        s.index.emplace(Fold(key), s.entries.size());
-        s.entries.push_back({key, k});
-      }
+void TIniText::Reindex() {
+  m_sections.clear();
+  std::string_view name, key, value;
+  for (size_t k = 0; k < m_lines.size(); ++k) {
+    const std::string& text = m_lines[k].text;
+    if (ParseHead(text, name)) {
+      if (!m_sections.empty()) m_sections.back().end = k;
+      m_sections.push_back({Fold(name), std::string(name), k, m_lines.size(), {}});
+    } else if (!m_sections.empty() && ParseEntry(text, key, value)) {
+      m_sections.back().entries.push_back({Fold(key), std::string(key), k});
     }
   }
+}
 
-  const Section* FindSection(const std::string& section) const {
-    auto it = sectionIndex.find(Fold(section));
-    return it == sectionIndex.end() ? nullptr : &sections[it->second];
+const TIniText::Section* TIniText::FindSection(std::string_view folded) const {
+  for (const Section& s : m_sections)
+    if (s.folded == folded) return &s;
+  return nullptr;
+}
+
+const TIniText::Entry* TIniText::FindEntry(const Section& s, std::string_view folded) const {
+  for (const Entry& e : s.entries)
+    if (e.folded == folded) return &e;
+  return nullptr;
+}
+
+std::optional<std::string_view> TIniText::Find(std::string_view section, std::string_view key) const {
+  const Section* s = FindSection(Fold(section));
+  if (!s) return std::nullopt;
+  const Entry* e = FindEntry(*s, Fold(key));
+  if (!e) return std::nullopt;
+  std::string_view k, v;
+  ParseEntry(m_lines[e->line].text, k, v);
+  return v;
+}
+
+bool TIniText::HasSection(std::string_view section) const { return FindSection(Fold(section)) != nullptr; }
+
+void TIniText::SectionNames(TStrings& out) const {
+  out.clear();
+  std::unordered_set<std::string> seen;
+  for (const Section& s : m_sections)
+    if (seen.insert(s.folded).second) out.push_back(s.name);
+}
+
+void TIniText::KeyNames(std::string_view section, TStrings& out) const {
+  out.clear();
+  const Section* s = FindSection(Fold(section));
+  if (!s) return;
+  std::unordered_set<std::string> seen;
+  for (const Entry& e : s->entries)
+    if (seen.insert(e.folded).second) out.push_back(e.key);
+}
+
+bool TIniText::ValidSectionName(std::string_view name) {
+  std::string_view t = TrimView(name);
+  return !t.empty() && name.size() <= TIniEditor::MaxText && name.find_first_of("\r\n]") == std::string_view::npos;
+}
+
+bool TIniText::ValidKeyName(std::string_view name) {
+  std::string_view t = TrimView(name);
+  // A key line starting with ";" reads back as a comment, with "[" as a head.
+  return !t.empty() && name.size() <= TIniEditor::MaxText && t[0] != ';' && t[0] != '[' &&
+         name.find_first_of("\r\n=") == std::string_view::npos;
+}
+
+std::string TIniText::NewEol() const {
+  for (const Line& l : m_lines)
+    if (!l.eol.empty()) return l.eol;
+  return "\r\n";
+}
+
+void TIniText::TerminateLast() {
+  if (!m_lines.empty() && m_lines.back().eol.empty()) m_lines.back().eol = NewEol();
+}
+
+void TIniText::InsertLines(size_t at, std::vector<Line> lines) {
+  if (lines.empty()) return;
+  if (at >= m_lines.size()) {
+    TerminateLast();
+    at = m_lines.size();
   }
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(lines.begin()),
+                 std::make_move_iterator(lines.end()));
+}
 
-  // Line number of the key's first entry, or npos.
-  size_t FindEntry(const std::string& section, const std::string& key) const {
-    const Section* s = FindSection(section);
-    if (!s) return std::string::npos;
-    auto it = s->index.find(Fold(key));
-    return it == s->index.end() ? std::string::npos : s->entries[it->second].line;
+bool TIniText::Set(std::string_view section, std::string_view key, std::string_view value) {
+  if (!ValidSectionName(section) || !ValidKeyName(key)) return false;
+  const std::string eol = NewEol();
+  const Section* s = FindSection(Fold(section));
+  if (s) {
+    if (const Entry* e = FindEntry(*s, Fold(key))) {
+      std::string text = e->key + "=" + std::string(OneLine(value));
+      if (m_lines[e->line].text == text) return false;
+      m_lines[e->line].text = std::move(text);
+      return true;  // positions unchanged: no reindex needed
+    }
+    size_t after = s->entries.empty() ? s->head : s->entries.back().line;
+    InsertLines(after + 1, {{std::string(TrimView(key)) + "=" + std::string(OneLine(value)), eol}});
+  } else {
+    InsertLines(m_lines.size(), {{"[" + std::string(TrimView(section)) + "]", eol},
+                                 {std::string(TrimView(key)) + "=" + std::string(OneLine(value)), eol}});
   }
+  Reindex();
+  return true;
+}
 
-  std::string ValueAt(size_t line) const {
-    std::string key, value;
-    IsEntry(lines[line].text, key, value);
-    return value;
+bool TIniText::Erase(std::string_view section, std::string_view key) {
+  const Section* s = FindSection(Fold(section));
+  if (!s) return false;
+  // Every line of that key goes, so a later duplicate cannot surface.
+  std::string folded = Fold(key);
+  std::vector<size_t> drop;
+  for (const Entry& e : s->entries)
+    if (e.folded == folded) drop.push_back(e.line);
+  if (drop.empty()) return false;
+  for (auto it = drop.rbegin(); it != drop.rend(); ++it)
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it));
+  Reindex();
+  return true;
+}
+
+bool TIniText::EraseSection(std::string_view section) {
+  std::string folded = Fold(section);
+  bool changed = false;
+  // Every head of that name goes with its lines, the last first.
+  for (size_t i = m_sections.size(); i > 0; --i) {
+    const Section& s = m_sections[i - 1];
+    if (s.folded != folded) continue;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(s.head),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(s.end));
+    changed = true;
   }
+  if (changed) Reindex();
+  return changed;
+}
 
-  std::string Serialize() const {
-    std::string out;
-    size_t total = 0;
-    for (const Line& l : lines) total += l.text.size() + l.eol.size();
-    out.reserve(total);
-    for (const Line& l : lines) { out += l.text; out += l.eol; }
-    return out;
+bool TIniText::ReplaceSection(std::string_view section,
+                              const std::vector<std::pair<std::string, std::string>>& entries) {
+  if (!ValidSectionName(section)) return false;
+  const std::string eol = NewEol();
+  std::vector<Line> body;
+  for (const auto& [key, value] : entries)
+    if (ValidKeyName(key)) body.push_back({std::string(TrimView(key)) + "=" + std::string(OneLine(value)), eol});
+
+  std::string before = Text();
+  std::string folded = Fold(section);
+  // Later heads of the same name go first, so the first one's lines stay put.
+  const Section* first = FindSection(folded);
+  for (size_t i = m_sections.size(); i > 0; --i) {
+    const Section& s = m_sections[i - 1];
+    if (s.folded != folded || &s == first) continue;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(s.head),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(s.end));
   }
-
-  // Makes sure the last line ends with a line break before lines are added.
-  void TerminateLast() {
-    if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = "\r\n";
+  Reindex();
+  if (const Section* s = FindSection(folded)) {
+    // The entries and whatever lies between them go; blank lines and
+    // comments after the last entry stay where they are.
+    size_t from = s->head + 1;
+    size_t to = s->entries.empty() ? from : s->entries.back().line + 1;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(from), m_lines.begin() + static_cast<std::ptrdiff_t>(to));
+    InsertLines(from, std::move(body));
+  } else {
+    body.insert(body.begin(), Line{"[" + std::string(TrimView(section)) + "]", eol});
+    InsertLines(m_lines.size(), std::move(body));
   }
-};
+  Reindex();
+  return Text() != before;
+}
 
-TIniEditor::TIniEditor() { SetFileLocation(TFileLocation::ApplicationPath); }
+// ---- TIniEditor: names and paths --------------------------------------------
 
-TIniEditor::TIniEditor(std::string fileName, TFileLocation location) : m_fileName(std::move(fileName)) {
+TIniEditor::TIniEditor() : m_stampOf(&StampOf), m_clock(&RealtimeNs) {
+  SetFileLocation(TFileLocation::ApplicationPath);
+}
+
+TIniEditor::TIniEditor(std::string fileName, TFileLocation location)
+    : m_fileName(std::move(fileName)), m_stampOf(&StampOf), m_clock(&RealtimeNs) {
   SetFileLocation(location);
+}
+
+void TIniEditor::SetFileStampSource(TStampSource stampOf, TClockSource clock) {
+  m_stampOf = stampOf ? stampOf : &StampOf;
+  m_clock = clock ? clock : &RealtimeNs;
+  Invalidate();
 }
 
 TIniEditor::~TIniEditor() = default;
 
-void TIniEditor::SetApplicationFolder(const std::string& folder) { AppFolderRef() = folder.empty() ? folder : IncludeTrailingDelim(folder); }
+void TIniEditor::SetApplicationFolder(const std::string& folder) {
+  AppFolderRef() = folder.empty() ? folder : IncludeTrailingDelim(folder);
+}
 std::string TIniEditor::ApplicationFolder() { return AppFolderRef(); }
-void TIniEditor::SetWindowsFolder(const std::string& folder) { WinFolderRef() = folder.empty() ? folder : IncludeTrailingDelim(folder); }
+void TIniEditor::SetWindowsFolder(const std::string& folder) {
+  WinFolderRef() = folder.empty() ? folder : IncludeTrailingDelim(folder);
+}
 
 void TIniEditor::SetFileLocation(TFileLocation location) {
   m_location = location;
@@ -186,54 +335,90 @@ void TIniEditor::SetFileLocation(TFileLocation location) {
   }
 }
 
-std::string TIniEditor::FullPath() const {
+std::string TIniEditor::StoredPath() const {
   if (m_fileName.empty()) return {};
   std::string path;
   bool drive = m_fileName.size() >= 2 && m_fileName[1] == ':';
-  if (m_locationFolder.empty() || drive) path = m_fileName;
-  else if (IsPathDelim(m_fileName[0])) path = m_locationFolder + m_fileName.substr(1);
+  // On POSIX a name from the root is a full path, as one with a drive is.
+  bool fromRoot = PathDelim == '/' && m_fileName[0] == '/';
+  if (m_locationFolder.empty() || drive || fromRoot) path = m_fileName;
+  else if (m_fileName[0] == '\\') path = m_locationFolder + m_fileName.substr(1);
   else path = m_locationFolder + m_fileName;
   if (path.find('.') == std::string::npos) path += ".INI";
-  return NativePath(path);
+  return path;
 }
 
-const TIniEditor::Doc* TIniEditor::Load() const {
-  std::string path = FullPath();
-  if (path.empty()) return nullptr;
-  TFileStamp stamp = StampOf(path);
-  if (m_doc && path == m_docPath && stamp == m_docStamp) return m_doc.get();
-  if (!m_doc) m_doc = std::make_unique<Doc>();
+std::string TIniEditor::FullPath() const {
+  std::string stored = StoredPath();
+  return stored.empty() ? stored : NativePath(stored);
+}
+
+// ---- TIniEditor: the copy of the file -----------------------------------------
+
+void TIniEditor::Invalidate() const {
+  m_cache.valid = false;
+  m_cache.trusted = false;
+}
+
+bool TIniEditor::Refresh() const {
+  std::string stored = StoredPath();
+  if (stored.empty()) return false;
+  // Matching letter case against the disk costs a folder scan; the path
+  // found last time is reused while it exists.
+  std::string path;
+  TFileStamp stamp;
+  if (m_cache.storedPath == stored && !m_cache.path.empty()) {
+    stamp = m_stampOf(m_cache.path);
+    if (stamp.exists) path = m_cache.path;
+  }
+  if (path.empty()) {
+    path = NativePath(stored);
+    stamp = m_stampOf(path);
+  }
+  bool samePath = m_cache.path == path && m_cache.storedPath == stored;
+  if (m_cache.valid && samePath && m_cache.trusted && stamp == m_cache.stamp) return true;
+
+  int64_t readAt = m_clock();
   std::string bytes;
-  if (stamp.exists) ReadFileBytes(path, bytes);
-  m_doc->Parse(bytes);
-  m_docPath = path;
-  // A file that changed while it was read is parsed again next time.
-  m_docStamp = (StampOf(path) == stamp) ? stamp : TFileStamp{};
-  return m_doc.get();
+  bool readOk = !stamp.exists || ReadFileBytes(path, bytes);
+  TFileStamp after = m_stampOf(path);
+  if (!(samePath && m_cache.valid && bytes == m_cache.bytes)) m_cache.text.Parse(bytes);
+  m_cache.storedPath = std::move(stored);
+  m_cache.path = path;
+  m_cache.bytes = std::move(bytes);
+  m_cache.stamp = stamp;
+  m_cache.readFailed = !readOk;
+  // A file that changed while it was read is read again next time.
+  m_cache.valid = readOk && after == stamp;
+  m_cache.trusted = m_cache.valid && (!stamp.exists || stamp.mtimeNs < readAt - kTrustAgeNs);
+  return true;
 }
 
-TIniEditor::Doc* TIniEditor::LoadForWrite() { return const_cast<Doc*>(Load()); }
-
-void TIniEditor::Store(Doc& doc) {
-  doc.Reindex();
-  if (WriteFileAtomic(m_docPath, doc.Serialize())) {
-    m_docStamp = StampOf(m_docPath);
+void TIniEditor::Store() {
+  const std::string& path = m_cache.path;
+  // A file we could not read is never replaced by what we made of it.
+  std::string target = (m_cache.readFailed || IsWriteProtected(path)) ? std::string() : WriteTarget(path);
+  std::string text = m_cache.text.Text();
+  if (!target.empty() && WriteFileAtomic(target, text)) {
+    m_cache.bytes = std::move(text);
+    m_cache.stamp = m_stampOf(path);
+    m_cache.valid = true;
+    m_cache.trusted = false;  // just written: compare bytes until it is old
+    m_lastWriteOk = true;
   } else {
-    // The write is lost; drop the changed copy so the next call sees the disk.
-    m_doc.reset();
-    m_docStamp = TFileStamp{};
+    // The write is lost; the next call sees the disk again.
+    Invalidate();
+    m_lastWriteOk = false;
   }
 }
 
 // ---- reads ----------------------------------------------------------------
 
 std::string TIniEditor::ReadStr(const std::string& section, const std::string& key, const std::string& def) const {
-  if (section.empty() || key.empty()) return def;
-  const Doc* d = Load();
-  if (!d) return def;
-  size_t line = d->FindEntry(section, key);
-  if (line == std::string::npos) return def;
-  return CutText(d->ValueAt(line));
+  if (section.empty() || key.empty() || !Refresh()) return def;
+  std::optional<std::string_view> v = m_cache.text.Find(section, key);
+  if (!v) return def;
+  return std::string(v->substr(0, MaxText));
 }
 
 bool TIniEditor::StrToBool(const std::string& s) {
@@ -251,14 +436,21 @@ char TIniEditor::ReadChar(const std::string& section, const std::string& key, ch
 }
 
 bool TIniEditor::StrToInt(const std::string& s, int32_t& out) {
-  std::string t = TrimBlanks(s);
-  if (t.empty()) return false;
+  std::string_view t = TrimView(s);
   size_t i = 0;
   bool neg = false;
-  if (t[i] == '+' || t[i] == '-') { neg = t[i] == '-'; ++i; }
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    neg = t[i] == '-';
+    ++i;
+  }
   int base = 10;
-  if (i < t.size() && t[i] == '$') { base = 16; ++i; }
-  else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) { base = 16; i += 2; }
+  if (i < t.size() && t[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
   if (i >= t.size()) return false;
   int64_t v = 0;
   for (; i < t.size(); ++i) {
@@ -273,8 +465,9 @@ bool TIniEditor::StrToInt(const std::string& s, int32_t& out) {
   }
   if (base == 16) {
     // Hexadecimal covers the full 32-bit pattern ($FFFFFFFF is -1).
-    int32_t r = static_cast<int32_t>(static_cast<uint32_t>(v));
-    out = neg ? -r : r;
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (neg) bits = 0u - bits;
+    out = static_cast<int32_t>(bits);
     return true;
   }
   if (neg) v = -v;
@@ -289,28 +482,33 @@ int32_t TIniEditor::ReadInt(const std::string& section, const std::string& key, 
 }
 
 bool TIniEditor::StrToReal(const std::string& s, double& out) {
-  std::string t = TrimBlanks(s);
-  if (t.empty()) return false;
-  // Files come from machines with either decimal separator.
-  for (char& c : t) if (c == ',') c = '.';
-  for (char c : t)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
-  const char* begin = t.c_str();
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(begin, &end);
-  if (end == begin || *end != 0 || errno == ERANGE || !std::isfinite(v)) return false;
+  std::string t(TrimView(s));
+  // Files come from machines with either decimal separator; the conversion
+  // itself ignores the process locale.
+  for (char& c : t) {
+    if (c == ',') c = '.';
+    else if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+  }
+  size_t start = (!t.empty() && t[0] == '+') ? 1 : 0;
+  if (start < t.size() && t[start] == '-' && start == 1) return false;  // "+-1"
+  const char* begin = t.data() + start;
+  const char* end = t.data() + t.size();
+  if (begin == end) return false;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
 
 std::string TIniEditor::RealToStr(double v) {
   if (!std::isfinite(v)) return "0";
+  if (v == 0) return "0";  // no "-0"
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
-  std::string s(buf);
-  // "1E-05" -> "1E-5", "1E+20" -> "1E20".
-  size_t e = s.find('E');
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  std::string s(buf, ec == std::errc() ? ptr : buf);
+  // "1e-05" -> "1E-5", "1e+20" -> "1E20".
+  size_t e = s.find('e');
   if (e != std::string::npos) {
     std::string mant = s.substr(0, e);
     std::string exp = s.substr(e + 1);
@@ -330,30 +528,14 @@ double TIniEditor::ReadReal(const std::string& section, const std::string& key, 
 // ---- writes ---------------------------------------------------------------
 
 void TIniEditor::WriteStr(const std::string& section, const std::string& key, const std::string& value) {
-  if (!ValidName(section) || !ValidName(key) || section.find(']') != std::string::npos ||
-      key.find('=') != std::string::npos || TrimBlanks(key).empty())
+  m_lastWriteOk = false;
+  if (section.empty() || key.empty() || !Refresh()) return;
+  m_lastWriteOk = true;
+  if (!TIniText::ValidSectionName(section) || !TIniText::ValidKeyName(key)) {
+    m_lastWriteOk = false;
     return;
-  Doc* d = LoadForWrite();
-  if (!d) return;
-  std::string k = CutText(TrimBlanks(key));
-  std::string line = k + "=" + OneLine(value);
-  size_t at = d->FindEntry(section, key);
-  if (at != std::string::npos) {
-    std::string oldKey, oldValue;
-    Doc::IsEntry(d->lines[at].text, oldKey, oldValue);
-    std::string newText = oldKey + "=" + OneLine(value);
-    if (d->lines[at].text == newText) return;  // nothing changes on disk
-    d->lines[at].text = newText;
-  } else if (const Doc::Section* s = d->FindSection(section)) {
-    size_t after = s->entries.empty() ? s->head : s->entries.back().line;
-    if (after + 1 >= d->lines.size()) d->TerminateLast();
-    d->lines.insert(d->lines.begin() + static_cast<long>(after + 1), Doc::Line{line, "\r\n"});
-  } else {
-    d->TerminateLast();
-    d->lines.push_back({"[" + CutText(section) + "]", "\r\n"});
-    d->lines.push_back({line, "\r\n"});
   }
-  Store(*d);
+  if (m_cache.text.Set(section, key, value)) Store();
 }
 
 void TIniEditor::WriteBool(const std::string& s, const std::string& k, bool v) { WriteStr(s, k, BoolToStr(v)); }
@@ -362,77 +544,57 @@ void TIniEditor::WriteInt(const std::string& s, const std::string& k, int32_t v)
 void TIniEditor::WriteReal(const std::string& s, const std::string& k, double v) { WriteStr(s, k, RealToStr(v)); }
 
 void TIniEditor::EraseEntry(const std::string& section, const std::string& key) {
-  if (section.empty() || key.empty()) return;
-  Doc* d = LoadForWrite();
-  if (!d) return;
-  const Doc::Section* s = d->FindSection(section);
-  if (!s) return;
-  // Every line of that key goes, so the next one cannot surface.
-  std::string folded = Fold(TrimBlanks(key));
-  std::vector<size_t> drop;
-  for (const auto& e : s->entries)
-    if (Fold(e.key) == folded) drop.push_back(e.line);
-  if (drop.empty()) return;
-  for (auto it = drop.rbegin(); it != drop.rend(); ++it)
-    d->lines.erase(d->lines.begin() + static_cast<long>(*it));
-  Store(*d);
+  m_lastWriteOk = false;
+  if (section.empty() || key.empty() || !Refresh()) return;
+  m_lastWriteOk = true;
+  if (m_cache.text.Erase(section, key)) Store();
 }
 
 void TIniEditor::EraseSection(const std::string& section) {
-  if (section.empty()) return;
-  Doc* d = LoadForWrite();
-  if (!d) return;
-  bool changed = false;
-  // Every head of that name goes with its lines.
-  for (size_t i = d->sections.size(); i > 0; --i) {
-    const Doc::Section& s = d->sections[i - 1];
-    if (Fold(s.name) != Fold(section)) continue;
-    d->lines.erase(d->lines.begin() + static_cast<long>(s.head), d->lines.begin() + static_cast<long>(s.end));
-    changed = true;
-  }
-  if (changed) Store(*d);
+  m_lastWriteOk = false;
+  if (section.empty() || !Refresh()) return;
+  m_lastWriteOk = true;
+  if (m_cache.text.EraseSection(section)) Store();
+}
+
+void TIniEditor::WriteSection(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& entries) {
+  m_lastWriteOk = false;
+  if (!TIniText::ValidSectionName(section) || !Refresh()) return;
+  m_lastWriteOk = true;
+  if (m_cache.text.ReplaceSection(section, entries)) Store();
 }
 
 // ---- listings -------------------------------------------------------------
 
 namespace {
-// The names as they would come through the 32,000-byte buffer: each needs
-// its length plus a zero; the list ends at the first empty name or where
-// the next name would not fit.
-void AddFitting(TStrings& out, const std::vector<std::string>& names) {
-  size_t used = 0;
-  for (const std::string& n : names) {
-    if (n.empty()) break;
-    if (used + n.size() + 1 > TIniEditor::ListBufferSize - 1) break;
-    used += n.size() + 1;
-    out.push_back(n);
+// The names as they come through the 32,000-byte buffer: each takes its
+// length plus a zero, one more zero ends the list. The list ends at the
+// first empty name or before the first name that does not fit whole.
+void CutToBuffer(TStrings& names) {
+  size_t used = 1;
+  for (size_t i = 0; i < names.size(); ++i) {
+    used += names[i].size() + 1;
+    if (names[i].empty() || used > TIniEditor::ListBufferSize) {
+      names.resize(i);
+      return;
+    }
   }
 }
 }  // namespace
 
 void TIniEditor::ReadSection(const std::string& section, TStrings& keys) const {
   keys.clear();
-  if (section.empty()) return;
-  const Doc* d = Load();
-  if (!d) return;
-  const Doc::Section* s = d->FindSection(section);
-  if (!s) return;
-  std::vector<std::string> names;
-  std::unordered_map<std::string, bool> seen;
-  for (const auto& e : s->entries)
-    if (seen.emplace(Fold(e.key), true).second) names.push_back(e.key);
-  AddFitting(keys, names);
+  if (section.empty() || !Refresh()) return;
+  m_cache.text.KeyNames(section, keys);
+  CutToBuffer(keys);
 }
 
 void TIniEditor::ReadAllSections(TStrings& sections) const {
   sections.clear();
-  const Doc* d = Load();
-  if (!d) return;
-  std::vector<std::string> names;
-  std::unordered_map<std::string, bool> seen;
-  for (const auto& s : d->sections)
-    if (seen.emplace(Fold(s.name), true).second) names.push_back(s.name);
-  AddFitting(sections, names);
+  if (!Refresh()) return;
+  m_cache.text.SectionNames(sections);
+  CutToBuffer(sections);
 }
 
 void TIniEditor::LoadSection(const std::string& section, TStrings& lines) const {
@@ -450,13 +612,11 @@ void TIniEditor::ReadValues(const std::string& section, TStrings& values) const 
 }
 
 bool TIniEditor::SectionExists(const std::string& section) const {
-  const Doc* d = Load();
-  return d && d->FindSection(section) != nullptr;
+  return !section.empty() && Refresh() && m_cache.text.HasSection(section);
 }
 
 bool TIniEditor::ValueExists(const std::string& section, const std::string& key) const {
-  const Doc* d = Load();
-  return d && d->FindEntry(section, key) != std::string::npos;
+  return !section.empty() && !key.empty() && Refresh() && m_cache.text.Find(section, key).has_value();
 }
 
 }  // namespace vesk

@@ -2,13 +2,18 @@
 // TIniEditor: the settings store. One instance is bound to one INI file by
 // name; every call is a single operation on the file on disk.
 //
-// A parsed copy of the file is kept between calls only while the file's
-// size, modification time and inode stay the same, so a change written by
-// another program is seen by the very next call. Writes keep every other
-// line byte for byte and replace the file atomically.
+// A parsed copy of the file is kept between calls. Every call compares the
+// file's size, modification and change times and inode with the copy's;
+// while the file is younger than the file system's time granularity allows
+// to trust, its bytes are compared as well. So a change written by another
+// program is seen by the very next call. Writes keep every other line byte
+// for byte and replace the file atomically.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_io.h"
@@ -18,6 +23,69 @@ namespace vesk {
 enum class TFileLocation { ApplicationPath = 0, WindowsPath = 1, PathInFileName = 2 };
 
 using TStrings = std::vector<std::string>;
+
+// The text of an INI file, parsed. Works on a buffer, so files, tests and
+// the fuzzer share one reader. Lines keep their own line ends; an edit
+// touches only the lines it concerns.
+class TIniText {
+ public:
+  TIniText() = default;
+  explicit TIniText(std::string_view bytes) { Parse(bytes); }
+
+  void Parse(std::string_view bytes);
+  // The lines with their line ends: for an unedited text, the parsed bytes.
+  std::string Text() const;
+  size_t LineCount() const { return m_lines.size(); }
+
+  // Value of the key's first entry in the first section of that name,
+  // blanks around it removed, not cut. Valid until the next edit.
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
+  // Names in file order, each once (without case). A name may be empty.
+  void SectionNames(TStrings& out) const;
+  void KeyNames(std::string_view section, TStrings& out) const;
+
+  // Edits return true when the text changed. Invalid names (empty, a line
+  // break, "]" in a section, "=" in a key, a key that would read back as a
+  // comment or a head, more than 255 characters) change nothing. A value is
+  // cut at its first line break and to 255 characters.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
+  bool Erase(std::string_view section, std::string_view key);
+  bool EraseSection(std::string_view section);
+  bool ReplaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
+
+  static bool ValidSectionName(std::string_view name);
+  static bool ValidKeyName(std::string_view name);
+
+ private:
+  struct Line {
+    std::string text;  // without its line end
+    std::string eol;   // "\r\n", "\n", "\r" or "" for a last line without one
+  };
+  struct Entry {
+    std::string folded;  // key in capitals
+    std::string key;     // as written, blanks removed
+    size_t line;
+  };
+  struct Section {
+    std::string folded;
+    std::string name;
+    size_t head;  // line of the head
+    size_t end;   // one past its last line
+    std::vector<Entry> entries;  // file order, duplicates included
+  };
+
+  void Reindex();
+  const Section* FindSection(std::string_view folded) const;
+  const Entry* FindEntry(const Section& s, std::string_view folded) const;
+  // Line end used for lines this text adds: the file's own, CR LF by default.
+  std::string NewEol() const;
+  void TerminateLast();
+  void InsertLines(size_t at, std::vector<Line> lines);
+
+  std::vector<Line> m_lines;
+  std::vector<Section> m_sections;
+};
 
 class TIniEditor {
  public:
@@ -53,6 +121,10 @@ class TIniEditor {
   void EraseSection(const std::string& section);
   void InitSection(const std::string& section) { EraseSection(section); }
   void InitEntry(const std::string& section, const std::string& key) { WriteStr(section, key, ""); }
+  // Replaces the whole content of a section by `entries` in one write, where
+  // the section stands (appended when missing); later heads of the same
+  // name go. Nothing is written when the result equals the file.
+  void WriteSection(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries);
 
   void ReadSection(const std::string& section, TStrings& keys) const;
   void ReadAllSections(TStrings& sections) const;
@@ -62,12 +134,25 @@ class TIniEditor {
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 
+  // Callers of the store do not check writes; tools that must report a lost
+  // write (the command line program) ask here. True when the last write or
+  // erasure reached the disk or had nothing to change.
+  bool LastWriteOk() const { return m_lastWriteOk; }
+
   // Text forms of the typed values, shared with callers that print them.
   static std::string BoolToStr(bool v) { return v ? "True" : "False"; }
   static bool StrToBool(const std::string& s);
   static bool StrToInt(const std::string& s, int32_t& out);
+  // Accepts "." and "," as the decimal separator, whatever the locale.
   static bool StrToReal(const std::string& s, double& out);
+  // General format, 15 significant digits, "." as separator: 0.5, 1E-5.
   static std::string RealToStr(double v);
+
+  // Where the stamps of files and the time come from; tests put in stamps
+  // that stay equal across a rewrite, as a coarse file clock gives them.
+  using TStampSource = TFileStamp (*)(const std::string& path);
+  using TClockSource = int64_t (*)();  // nanoseconds since 1970
+  void SetFileStampSource(TStampSource stampOf, TClockSource clock);
 
   // Folders behind ApplicationPath and WindowsPath. They default to the
   // executable's folder and an empty Windows folder; tests and the command
@@ -76,19 +161,34 @@ class TIniEditor {
   static std::string ApplicationFolder();
   static void SetWindowsFolder(const std::string& folder);
 
-  struct Doc;
-
  private:
-  const Doc* Load() const;
-  Doc* LoadForWrite();
-  void Store(Doc& doc);
+  // The path as the resolving rules give it, before letter case is matched
+  // against the disk.
+  std::string StoredPath() const;
+  // Brings the parsed copy up to date with the disk; false without a file.
+  bool Refresh() const;
+  // Writes the edited copy back (or drops it when the write is refused).
+  void Store();
+  void Invalidate() const;
 
   std::string m_fileName;
   TFileLocation m_location = TFileLocation::ApplicationPath;
   std::string m_locationFolder;
-  mutable std::unique_ptr<Doc> m_doc;
-  mutable std::string m_docPath;
-  mutable TFileStamp m_docStamp;
+  bool m_lastWriteOk = true;
+  TStampSource m_stampOf;
+  TClockSource m_clock;
+
+  struct Cache {
+    bool valid = false;
+    bool trusted = false;     // old enough that an equal stamp means equal bytes
+    bool readFailed = false;  // exists but unreadable: never overwrite it
+    std::string storedPath;   // the StoredPath() it was resolved from
+    std::string path;         // the native path
+    TFileStamp stamp;
+    std::string bytes;        // the file as last seen on disk
+    TIniText text;
+  };
+  mutable Cache m_cache;
 };
 
 }  // namespace vesk

@@ -135,7 +135,8 @@ void TMainSettings::Write(TIniEditor& ini, const TWindowState& w) const {
   ini.WriteInt(kDiverse, "SysPage", w.sysPage);
   ini.WriteInt(kDiverse, "ErrorBox", w.errorBox);
   ini.WriteStr(kDiverse, "UpdatePath", Diverse.UpdatePath);
-  ini.WriteBool(kDiverse, "SearchWrap", false);
+  // Listed with the editor keys, so it lives in "Editor"; never read back.
+  ini.WriteBool(kEditor, "SearchWrap", false);
   // Step 6: the search keys.
   ini.EraseSection("Find");
   ini.EraseSection("Replace");
@@ -147,6 +148,31 @@ int SysPageWidth(int sysPage, int windowWidth) {
   return windowWidth < sysPage ? windowWidth / 2 : sysPage;
 }
 
+TWindowPlacement MainWindowPlacement(const TDiverseSettings& d) {
+  TWindowPlacement p;
+  if (d.AppLeft < -7999) return p;  // never stored: built-in size and position
+  p.keepBuiltIn = false;
+  p.state = d.AppState;
+  // A maximised window keeps its built-in normal rectangle.
+  if (d.AppState != 2) {
+    p.applyRect = true;
+    p.left = d.AppLeft;
+    p.top = d.AppTop;
+    p.width = d.AppWidth;
+    p.height = d.AppHeight;
+  }
+  return p;
+}
+
+TTabPlacement TabPlacementOf(int tabPosition) {
+  switch (tabPosition) {
+    case 0: return TTabPlacement::Top;
+    case 1: return TTabPlacement::Bottom;
+    case 2: return TTabPlacement::Right;
+    default: return TTabPlacement::TopButtons;
+  }
+}
+
 TProgramFiles LocateSettings(const std::string& programFolder) {
   TProgramFiles f;
   f.ProgramFolder = IncludeTrailingDelim(programFolder);
@@ -156,6 +182,8 @@ TProgramFiles LocateSettings(const std::string& programFolder) {
   f.FormatterLib = f.ProgramFolder + "libBeauti.so";
   TIniEditor redirect(f.ProgramFolder + "VESK32R.ini", TFileLocation::PathInFileName);
   std::string other = redirect.ReadStr("IniFile", "MainIni", "");
+  // Paths in settings may start with "{$i}" for the program folder.
+  if (StartsWithNoCase(other, "{$i}")) other = f.ProgramFolder + other.substr(4);
   std::string otherNative = other.empty() ? other : NativePath(other);
   f.MainIniFile = (!other.empty() && FileExists(otherNative)) ? otherNative : f.ProgramFolder + "VESK32.ini";
   return f;

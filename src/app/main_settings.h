@@ -98,6 +98,20 @@ struct TMainSettings {
 // Width of the left panel for a window of the given width.
 int SysPageWidth(int sysPage, int windowWidth);
 
+// How the main window is placed when it is first shown.
+struct TWindowPlacement {
+  bool keepBuiltIn = true;  // "AppLeft" missing: nothing is applied
+  int state = 2;            // "AppState": 0 normal, 1 minimised, 2 maximised
+  bool applyRect = false;   // the stored rectangle is applied (not maximised)
+  int left = 0, top = 0, width = 800, height = 600;
+  bool operator==(const TWindowPlacement&) const = default;
+};
+TWindowPlacement MainWindowPlacement(const TDiverseSettings& diverse);
+
+// Where the project page tabs sit ("TabPosition").
+enum class TTabPlacement { Top, Bottom, Right, TopButtons };
+TTabPlacement TabPlacementOf(int tabPosition);
+
 // Where the program's files are.
 struct TProgramFiles {
   std::string ProgramFolder;  // with trailing delimiter

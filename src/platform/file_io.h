@@ -27,6 +27,7 @@ struct TFileStamp {
   bool exists = false;
   uint64_t size = 0;
   int64_t mtimeNs = 0;
+  int64_t ctimeNs = 0;  // cannot be set back by other programs
   uint64_t inode = 0;
   uint64_t device = 0;
   bool operator==(const TFileStamp&) const = default;

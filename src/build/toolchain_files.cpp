@@ -1,0 +1,59 @@
+#include "build/toolchain_files.h"
+
+#include "platform/paths.h"
+
+namespace vesk {
+
+namespace {
+// An empty name stays empty: no main file means no derived files.
+std::string WithExt(std::string_view file, std::string_view ext) {
+  return file.empty() ? std::string() : ChangeFileExt(file, ext);
+}
+}  // namespace
+
+std::string SymbolFileName(std::string_view mainFile) { return WithExt(mainFile, ".u"); }
+std::string EnumFileName(std::string_view mainFile) { return WithExt(mainFile, ".enu"); }
+std::string ReportFileName(std::string_view mainFile) { return WithExt(mainFile, ".rept"); }
+std::string OptReportFileName(std::string_view mainFile) { return WithExt(mainFile, ".opt"); }
+std::string ListingFileName(std::string_view mainFile) { return WithExt(mainFile, ".asm"); }
+std::string VariableListFileName(std::string_view projectFile) { return WithExt(projectFile, ".sym"); }
+std::string ProjectSummaryFileName(std::string_view projectFile) { return WithExt(projectFile, ".pdpro"); }
+std::string UnusedListFileName(std::string_view errorFile) { return WithExt(errorFile, ".unuv"); }
+
+std::string FunctionListFileName(std::string_view compilerCommand) {
+  std::string trimmed = Trim(compilerCommand);
+  std::string_view s = trimmed;
+  if (!s.empty() && s[0] == '"') s.remove_prefix(1);
+  if (s.empty()) return {};
+  bool onlyDotsInStep = true;  // every character of the current step so far is a dot
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsPathDelim(c)) {
+      onlyDotsInStep = true;
+    } else if (c == '.') {
+      if (!onlyDotsInStep) return std::string(s.substr(0, i)) + ".funcs";
+    } else {
+      onlyDotsInStep = false;
+    }
+  }
+  return std::string(s) + ".funcs";
+}
+
+bool DeletesOptReportBefore(int toolNumber) { return toolNumber == 2 || toolNumber == 8 || toolNumber == 9; }
+
+TToolChainFiles ToolChainFiles(std::string_view mainFile, std::string_view projectFile, std::string_view errorFile,
+                               std::string_view compilerCommand) {
+  TToolChainFiles f;
+  f.Symbol = SymbolFileName(mainFile);
+  f.Enum = EnumFileName(mainFile);
+  f.Report = ReportFileName(mainFile);
+  f.OptReport = OptReportFileName(mainFile);
+  f.Listing = ListingFileName(mainFile);
+  f.VariableList = VariableListFileName(projectFile);
+  f.ProjectSummary = ProjectSummaryFileName(projectFile);
+  f.Unused = UnusedListFileName(errorFile);
+  f.FunctionList = FunctionListFileName(compilerCommand);
+  return f;
+}
+
+}  // namespace vesk
