@@ -171,6 +171,99 @@ bool WriteErrorFile(const std::string& path, const std::vector<std::string>& lin
   return vesk::WriteFileAtomic(path, text);
 }
 
+namespace {
+
+struct TIniLine {
+  std::string text;  // without the line end
+  std::string end;   // "\r\n", "\n" or ""
+};
+
+std::vector<TIniLine> SplitIni(const std::string& data) {
+  std::vector<TIniLine> lines;
+  size_t a = 0;
+  while (a < data.size()) {
+    size_t b = data.find('\n', a);
+    TIniLine l;
+    if (b == std::string::npos) {
+      l.text = data.substr(a);
+      a = data.size();
+    } else {
+      l.text = data.substr(a, b - a);
+      l.end = "\n";
+      a = b + 1;
+    }
+    if (!l.text.empty() && l.text.back() == '\r') {
+      l.text.pop_back();
+      l.end = "\r" + l.end;
+    }
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+bool IsSection(const std::string& text, std::string* name) {
+  std::string t = vesk::Trim(text);
+  if (t.size() < 2 || t.front() != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  if (name) *name = vesk::Trim(t.substr(1, close - 1));
+  return true;
+}
+
+}  // namespace
+
+bool UpdateProjectFile(const std::string& path, const std::string& cpuName, double lastCompile,
+                       const std::vector<std::string>& interrupts) {
+  std::string data;
+  if (!vesk::ReadFileBytes(path, data)) return false;
+  std::vector<TIniLine> lines = SplitIni(data);
+  std::string eol = "\r\n";
+  for (const auto& l : lines)
+    if (!l.end.empty()) { eol = l.end; break; }
+  if (!lines.empty() && lines.back().end.empty()) lines.back().end = eol;
+  // drop the old interrupt list
+  std::vector<TIniLine> kept;
+  bool skipping = false;
+  for (const auto& l : lines) {
+    std::string name;
+    if (IsSection(l.text, &name)) skipping = vesk::SameText(name, "Interrupts");
+    if (!skipping) kept.push_back(l);
+  }
+  // set the two keys of MainParams, adding the section when it is missing
+  std::pair<std::string, std::string> keys[] = {{"CPUname", cpuName},
+                                                {"LastCompile", TIniEditor::RealToStr(lastCompile)}};
+  for (const auto& [key, value] : keys) {
+    int section = -1, lastKey = -1, found = -1;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      std::string name;
+      if (IsSection(kept[i].text, &name)) {
+        if (section >= 0 && lastKey < 0) lastKey = section;
+        if (section >= 0) break;
+        if (vesk::SameText(name, "MainParams")) section = static_cast<int>(i);
+        continue;
+      }
+      if (section < 0) continue;
+      size_t eq = kept[i].text.find('=');
+      if (eq != std::string::npos) {
+        lastKey = static_cast<int>(i);
+        if (vesk::SameText(vesk::Trim(kept[i].text.substr(0, eq)), key)) { found = static_cast<int>(i); break; }
+      }
+    }
+    if (found >= 0) kept[found].text = key + "=" + value;
+    else if (section >= 0) kept.insert(kept.begin() + (lastKey >= 0 ? lastKey : section) + 1, {key + "=" + value, eol});
+    else {
+      kept.insert(kept.begin(), {{"[MainParams]", eol}, {key + "=" + value, eol}});
+    }
+  }
+  std::string out;
+  for (const auto& l : kept) out += l.text + l.end;
+  if (!out.empty() && out.size() >= eol.size() && out.compare(out.size() - eol.size(), eol.size(), eol) != 0) out += eol;
+  out += "[Interrupts]" + eol;
+  out += "count=" + std::to_string(interrupts.size()) + eol;
+  for (size_t i = 0; i < interrupts.size(); ++i) out += std::to_string(i + 1) + "=" + interrupts[i] + eol;
+  return vesk::WriteFileAtomic(path, out);
+}
+
 bool LoadDevice(const std::string& folder, const std::string& name, TDevice& out) {
   std::error_code ec;
   std::string want = vesk::UpperCase(name) + ".DSC";

@@ -64,4 +64,10 @@ bool ParseNumber(const std::string& text, int64_t& out);
 
 std::string Hex(int64_t v, int digits);
 
+// Writes the compiler's entries into the project file in one replace:
+// "CPUname" and "LastCompile" of "MainParams" and the whole "Interrupts"
+// section. Every other byte of the file stays as it was.
+bool UpdateProjectFile(const std::string& path, const std::string& cpuName, double lastCompile,
+                       const std::vector<std::string>& interrupts);
+
 }  // namespace korvo

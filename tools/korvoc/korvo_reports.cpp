@@ -146,13 +146,10 @@ bool TBackend::WriteReports(std::string& problem) {
       return false;
     }
   // the compiler's entries in the project file
-  vesk::TIniEditor proj(m_p.projectFile, vesk::TFileLocation::PathInFileName);
-  proj.WriteStr("MainParams", "CPUname", dev.name);
-  proj.WriteReal("MainParams", "LastCompile", vesk::NowAsDays());
-  proj.EraseSection("Interrupts");
-  proj.WriteInt("Interrupts", "count", static_cast<int32_t>(dev.interrupts.size()));
-  for (size_t i = 0; i < dev.interrupts.size(); ++i)
-    proj.WriteStr("Interrupts", std::to_string(i + 1), dev.interrupts[i]);
+  if (!UpdateProjectFile(m_p.projectFile, dev.name, vesk::NowAsDays(), dev.interrupts)) {
+    problem = "Cannot write " + m_p.projectFile;
+    return false;
+  }
   return true;
 }
 
