@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/editor_files.h"
 #include "app/editor_marks.h"
 #include "build/command_line.h"
 #include "platform/file_io.h"
@@ -114,6 +115,14 @@ TErrLine ParseErrorLine(const std::string& text, const TErrDelims& d) {
   if (nl != std::string::npos) r.file = Trim(text.substr(0, nl));
   return r;
 }
+
+bool TAppErrorListFiles::OpenFile(const std::string& path, bool protect) {
+  return m_app.EditorFiles().OpenFile(path, false, protect);
+}
+
+void TAppErrorListFiles::ReloadChangedFiles() { m_app.EditorFiles().CheckFileDates(true); }
+
+void TAppErrorListFiles::UpdateCaption() { m_app.EditorFiles().UpdateCaption(); }
 
 TErrorList::TErrorList(TVeskApp& app, IErrorListFiles& files)
     : m_app(app), m_files(files), m_panelHeight(app.Settings.Diverse.ErrorBox) {}

@@ -74,6 +74,18 @@ class IErrorListFiles {
   virtual void UpdateCaption() = 0;
 };
 
+// IErrorListFiles on the program's editor tabs.
+class TAppErrorListFiles : public IErrorListFiles {
+ public:
+  explicit TAppErrorListFiles(TVeskApp& app) : m_app(app) {}
+  bool OpenFile(const std::string& path, bool protect) override;
+  void ReloadChangedFiles() override;
+  void UpdateCaption() override;
+
+ private:
+  TVeskApp& m_app;
+};
+
 // Enabled and checked state of the editor context menu's filter items.
 struct TFilterMenuState {
   bool enabled = false;
