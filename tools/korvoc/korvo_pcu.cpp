@@ -109,7 +109,16 @@ std::string MakePcuText(const std::vector<std::string>& info, const std::string&
   for (const auto& l : info) t += "|||" + l + "\r\n";
   t += kSourceMarker;
   t += "\r\n";
-  t += source;
+  // every source line is stored behind a '>' so that none of them reads as
+  // an information line of the container
+  size_t a = 0;
+  while (a < source.size()) {
+    size_t b = source.find('\n', a);
+    if (b == std::string::npos) b = source.size() - 1;
+    t += '>';
+    t.append(source, a, b - a + 1);
+    a = b + 1;
+  }
   return t;
 }
 
@@ -117,7 +126,16 @@ std::string PcuSourcePart(const std::string& text) {
   size_t at = text.find(kSourceMarker);
   if (at == std::string::npos) return text;
   size_t nl = text.find('\n', at);
-  return nl == std::string::npos ? std::string() : text.substr(nl + 1);
+  if (nl == std::string::npos) return {};
+  std::string src;
+  for (size_t a = nl + 1; a < text.size();) {
+    size_t b = text.find('\n', a);
+    if (b == std::string::npos) b = text.size() - 1;
+    size_t from = text[a] == '>' ? a + 1 : a;
+    src.append(text, from, b - from + 1);
+    a = b + 1;
+  }
+  return src;
 }
 
 }  // namespace korvo

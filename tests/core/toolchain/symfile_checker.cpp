@@ -241,7 +241,9 @@ std::string TChecker::Definition(size_t& i, int kind, bool requireTail) {
       long long count = 0;
       if (!n->Number(count) || count < 1) Problem(i, "item count does not convert");
       for (long long k = 0; k < count && k < 255; ++k) {
-        if (n->Word().empty()) Problem(i, "enumeration item missing");
+        std::string item = n->Word();
+        if (item.empty() || !(std::isalpha(static_cast<unsigned char>(item[0])) || item[0] == '_'))
+          Problem(i, "enumeration item missing");
         if (n->At('=') && !n->Number(v)) Problem(i, "item value does not convert");
       }
       return name;
