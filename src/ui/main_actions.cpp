@@ -77,7 +77,7 @@ const std::vector<TMenuDef>& MenuTable() {
         {TRow::Action, "actSelectAll", "Select &All", "=Ctrl+A"},
         Sep,
         {TRow::Action, "actReplaceTabs", "replace hard TABs by spaces"},
-        {TRow::Action, "actBeautifier", "Beautifier", "Ctrl+D"}}},
+        {TRow::Action, "actBeautifier", "Beautifier", "=Ctrl+D"}}},
       {"mnuSearch", "&Search",
        {{TRow::Action, "actFind", "&Find...", "Ctrl+F"},
         {TRow::Action, "actSearchAgain", "Search Again", "F3"},

@@ -31,7 +31,9 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "ui/feature_installers.h"
+#include "ui/editor_options_dlg.h"
 #include "ui/find_replace.h"
+#include "ui/key_mapping_dlg.h"
 #include "ui/qt_convert.h"
 #include "ui/qt_host.h"
 #include "ui/synt_memo.h"
@@ -253,7 +255,8 @@ void TVESKMainForm::OnProjectPage(int index) {
   m_slotStack->setCurrentIndex(index);
   for (QStackedWidget* s : m_treeStacks) s->setCurrentIndex(index);
   // The slot switch itself belongs to the project slots when they are there.
-  if (!isSignalConnected(QMetaMethod::fromSignal(&TVESKMainForm::projectPageChanged))) m_app->CurSlot = index;
+  if (m_slotSwitch) m_slotSwitch(index);
+  else m_app->CurSlot = index;
   emit projectPageChanged(index);
 }
 
@@ -334,7 +337,23 @@ void TVESKMainForm::ConnectOwnActions() {
   own("btnSelColumn", [selMode] { selMode(TSelMode::Column); });
   own("actColumnSelection",
       [this, selMode] { selMode(Action("actColumnSelection")->isChecked() ? TSelMode::Column : TSelMode::Normal); });
+  own("actEditorOptions", [this] { ShowEditorOptions(); });
+  own("actKeyMapping", [this] { ShowKeyMappingEditor(); });
   BuildLexerMenu();
+}
+
+void TVESKMainForm::ShowEditorOptions() {
+  TEditorOptionsDlg dlg(OptionValuesFrom(m_app->Settings), m_formatterSetup, this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  StoreOptionValues(dlg.Values(), m_app->Settings);
+  ApplyEditorOptions();
+}
+
+void TVESKMainForm::ShowKeyMappingEditor() {
+  TKeyMappingDlg dlg(Keys(), this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  for (const TKeyCommand& c : dlg.Mapping().Commands()) Keys().SetShortCut(c.number, c.shortCut);
+  ApplyKeyMappingToAll();
 }
 
 void TVESKMainForm::RegisterKeyCommands() {
@@ -349,11 +368,13 @@ void TVESKMainForm::RegisterKeyCommands() {
 void TVESKMainForm::ApplyKeyMappingToAll() {
   for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
     for (TSyntMemo* m : SlotMemos(slot)) m->ApplyKeyMapping(Keys());
+  // The editors report the key; the menu entry only shows it.
   if (const TKeyCommand* c = Keys().Find(kBeautifierCommand))
-    Action("actBeautifier")->setShortcut(QKeySequence(QtKeyFromShortCut(c->shortCut)));
+    Action("actBeautifier")->setText("Beautifier\t" + ToQ(ShortCutToText(c->shortCut)));
 }
 
 void TVESKMainForm::SetupMemo(TSyntMemo& memo) {
+  connect(&memo, &TSyntMemo::programKeyCommand, this, &TVESKMainForm::keyCommand);
   memo.SetSyntaxStyles(SyntaxStylesFrom(m_app->Settings.Editor));
   memo.ApplyKeyMapping(Keys());
   memo.SetFolding(Action("actToggleFolding")->isChecked());

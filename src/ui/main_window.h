@@ -115,6 +115,9 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   // Gives a tab its look after the options changed; default: the look of
   // the settings for the file, with its protection.
   void SetApplyLookHandler(std::function<void(TEditorTab& tab)> handler) { m_applyLook = std::move(handler); }
+  // Switches the current slot when the user activates a project page (the
+  // view already shows the page); default: the slot index follows the page.
+  void SetSlotSwitchHandler(std::function<void(int page)> handler) { m_slotSwitch = std::move(handler); }
   // Shows a constant file from the System menu (title, path).
   void SetConstantListHandler(std::function<void(const std::string&, const std::string&)> handler);
   // The formatter's own settings ("Setup" of the options window).
@@ -154,11 +157,12 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void statusChanged();
   void buttonsChanged();
   void projectPagesChanged();
-  // The user activated another project page (the view already shows it).
+  // The user activated another project page; sent after the slot switch.
   void projectPageChanged(int page);
   void editorOptionsApplied();
   void editorCreated(vesk::TSyntMemo* memo, int slot);
-  // An editor asked for a program key command (e.g. the Beautifier).
+  // A program key command (e.g. 888, the Beautifier, Ctrl+D) was pressed in
+  // an editor; the menu entry "actBeautifier" only shows the key.
   void keyCommand(int number);
 
  protected:
@@ -215,6 +219,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   std::vector<std::pair<int, std::function<void()>>> m_firstSteps;
   std::multimap<int, std::function<void()>> m_shutdownSteps;
   std::function<void(int)> m_saveSlot;
+  std::function<void(int)> m_slotSwitch;
   std::function<void(TEditorTab&)> m_applyLook;
   std::function<void(const std::string&, const std::string&)> m_constantList;
   std::function<void()> m_formatterSetup;

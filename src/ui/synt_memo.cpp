@@ -657,10 +657,12 @@ void TSyntMemo::ApplyKeyMapping(const TKeyMapping& keys) {
     QsciCommand* cmd = set->find(static_cast<QsciCommand::Command>(c.number));
     if (cmd) cmd->setKey(QtKeyFromShortCut(c.shortCut));
   }
-  // Keys the program binds elsewhere must not be taken by the editor.
+  // Keys of program commands are the program's, not the editor's.
+  m_programKeys.clear();
   for (const TKeyCommand& c : keys.Commands()) {
     if (c.number != kBeautifierCommand || c.shortCut.Empty()) continue;
     int key = QtKeyFromShortCut(c.shortCut);
+    m_programKeys[key] = c.number;
     for (QsciCommand* cmd : set->commands()) {
       if (cmd->key() == key) cmd->setKey(0);
       if (cmd->alternateKey() == key) cmd->setAlternateKey(0);
@@ -692,6 +694,12 @@ void TSyntMemo::keyPressEvent(QKeyEvent* e) {
     if (m_events.onFirstKey) m_events.onFirstKey();
   }
   if (m_look.options & Bit(optHideMouseOnType)) viewport()->setCursor(Qt::BlankCursor);
+  int combined = e->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
+  if (auto it = m_programKeys.find(combined); it != m_programKeys.end()) {
+    e->accept();
+    emit programKeyCommand(it->second);
+    return;
+  }
   if (e->key() == Qt::Key_Tab && e->modifiers() == Qt::NoModifier && m_look.smartTabs && !isReadOnly() &&
       !HasSelection() && SmartTab())
     return;

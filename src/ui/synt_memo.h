@@ -93,6 +93,8 @@ class TSyntMemo : public QsciScintilla, public IEditor {
 
  signals:
   void statusChangedSignal();
+  // A key of a program command (e.g. 888, the Beautifier) was pressed.
+  void programKeyCommand(int number);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -147,6 +149,7 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   std::vector<TPosMarker> m_markers;
   std::map<TMarkerKey, int> m_markerOf;
   std::map<int, int> m_markerUse;  // marker number -> gutter objects using it
+  std::map<int, int> m_programKeys;  // Qt key with modifiers -> program command
   int m_lastNumberedFirst = -1, m_lastNumberedCount = -1, m_lastNumberedCaret = -1;
 };
 
