@@ -260,7 +260,8 @@ TCommandState TEditorFiles::CommandState() const {
   if (!t || !t->Editor) return c;
   const IEditor& ed = *t->Editor;
   c.editorCommands = true;
-  c.findNext = Hooks.HasSearchText && Hooks.HasSearchText();
+  // Without the search area's answer, "search again" stays available.
+  c.findNext = !Hooks.HasSearchText || Hooks.HasSearchText();
   c.undo = ed.CanUndo();
   c.cutAndSaveBlock = ed.HasSelection();
   c.format = IsFormatFile(t->FileName) && m_formatter->Loaded();

@@ -144,14 +144,17 @@ void TEditorFiles::AutoSaveAll() {
 void TEditorFiles::CloseTab(int slot, int index) {
   tProjRec& s = Slot(slot);
   if (index < 0 || index >= static_cast<int>(s.Tabs.size())) return;
-  TEditorTab* t = s.Tabs[static_cast<size_t>(index)].get();
-  if (s.MainEditor == t) s.MainEditor = nullptr;
-  t->Editor->Clear();
+  // Taken out of the slot before it is destroyed: a window reacting to the
+  // editor going away then sees the slot already without it.
+  std::unique_ptr<TEditorTab> doomed = std::move(s.Tabs[static_cast<size_t>(index)]);
+  if (s.MainEditor == doomed.get()) s.MainEditor = nullptr;
   s.Tabs.erase(s.Tabs.begin() + index);
   int n = static_cast<int>(s.Tabs.size());
   if (n == 0) s.ActiveTab = -1;
   else if (index < s.ActiveTab) --s.ActiveTab;
   else s.ActiveTab = std::min(s.ActiveTab, n - 1);
+  doomed->Editor->Clear();
+  doomed.reset();
   m_app.View().TabsChanged(slot);
 }
 
@@ -183,11 +186,13 @@ void TEditorFiles::CloseAllTabs(int slot) {
   tProjRec& s = Slot(slot);
   bool wasClosing = m_app.Closing;
   m_app.Closing = true;
-  for (auto& t : s.Tabs)
-    if (t->Editor) t->Editor->Clear();
+  std::vector<std::unique_ptr<TEditorTab>> doomed = std::move(s.Tabs);
   s.Tabs.clear();
   s.MainEditor = nullptr;
   s.ActiveTab = -1;
+  for (auto& t : doomed)
+    if (t->Editor) t->Editor->Clear();
+  doomed.clear();
   m_app.Closing = wasClosing;
   m_app.View().TabsChanged(slot);
   if (slot == m_app.CurSlot) {

@@ -212,7 +212,9 @@ TEST_F(EditorCommands, CommandStateFollowsTheCurrentEditor) {
   files->OpenFile(dir.Write("a.pas", "text\r\n"), false, false);
   TCommandState c = files->CommandState();
   EXPECT_TRUE(c.save && c.editorCommands && c.format && c.printAndSaveAs);
-  EXPECT_FALSE(c.saveFile || c.saveProject || c.undo || c.cutAndSaveBlock || c.findNext || c.jumpBack);
+  EXPECT_FALSE(c.saveFile || c.saveProject || c.undo || c.cutAndSaveBlock || c.jumpBack);
+  files->Hooks.HasSearchText = [] { return false; };
+  EXPECT_FALSE(files->CommandState().findNext);
 
   CurEd().ReplaceText("changed\r\n");
   CurEd().SetSelection(0, 3);

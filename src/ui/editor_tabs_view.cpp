@@ -1,0 +1,282 @@
+#include "ui/editor_tabs_view.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/editor_files.h"
+#include "app/key_mapping.h"
+#include "ui/feature_installers.h"
+#include "ui/main_window.h"
+#include "ui/qt_convert.h"
+#include "ui/synt_memo.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* kViewName = "EditorTabsView";
+
+QWidget* WidgetOf(const TEditorTab& tab) { return dynamic_cast<QWidget*>(tab.Editor.get()); }
+
+void InstallEditorTabs(TVESKMainForm& form) { new TEditorTabsView(form); }
+
+const bool registered = RegisterFeatureInstaller(&InstallEditorTabs, 100);
+
+}  // namespace
+
+TEditorTabsView* EditorTabsViewOf(TVESKMainForm& form) {
+  (void)registered;
+  return form.findChild<TEditorTabsView*>(kViewName, Qt::FindDirectChildrenOnly);
+}
+
+TEditorTabsView::TEditorTabsView(TVESKMainForm& form)
+    : QObject(&form), m_form(form), m_files(form.App().EditorFiles()) {
+  setObjectName(kViewName);
+  for (int slot = 0; slot < TVeskApp::SlotCount; ++slot) {
+    QTabWidget* tw = form.SlotTabs(slot);
+    if (!tw) continue;
+    QTabBar* bar = tw->tabBar();
+    // Room for the bold caption of the active tab.
+    QFont f = bar->font();
+    f.setBold(true);
+    bar->setFont(f);
+    bar->installEventFilter(this);
+    connect(tw, &QTabWidget::currentChanged, this, [this, slot](int index) { OnCurrentChanged(slot, index); });
+  }
+  connect(&form, &TVESKMainForm::tabsChanged, this, &TEditorTabsView::SyncTabs);
+  connect(&form, &TVESKMainForm::activeTabChanged, this, &TEditorTabsView::ShowActiveTab);
+  connect(&form, &TVESKMainForm::buttonsChanged, this, &TEditorTabsView::UpdateButtons);
+  connect(&form, &TVESKMainForm::statusChanged, this, &TEditorTabsView::UpdateStatus);
+  connect(&form, &TVESKMainForm::projectPageChanged, this, [this] {
+    UpdateButtons();
+    UpdateStatus();
+  });
+  connect(&form, &TVESKMainForm::keyCommand, this, [this](int number) {
+    if (number == kBeautifierCommand) m_files.Format();
+  });
+  ConnectCommands();
+  SetHooks();
+  m_files.LoadFormatter(form.App().Files().FormatterLib);
+  form.SetSaveSlotHandler([this](int slot) { m_files.SaveAllEditors(slot, false, false); });
+  form.SetApplyLookHandler([this](TEditorTab& tab) { m_files.ApplyProtection(tab, tab.Protected); });
+  form.SetFormatterSetup([this] {
+    if (m_files.Formatter().Loaded()) m_files.Formatter().SetUp();
+    else m_form.App().MsgBeep();
+  });
+}
+
+void TEditorTabsView::ConnectCommands() {
+  struct TCommand {
+    const char* name;
+    void (TEditorFiles::*run)();
+  };
+  // Commands whose result the window does not need.
+  static const TCommand commands[] = {
+      {"actOpenFile", &TEditorFiles::OpenDialog},       {"btnOpen", &TEditorFiles::OpenDialog},
+      {"actOpenMainFile", &TEditorFiles::OpenMainFile}, {"actSaveProject", &TEditorFiles::SaveProject},
+      {"actSaveAllProjects", &TEditorFiles::SaveAllProjects},
+      {"actInsertFile", &TEditorFiles::InsertFile},     {"actSaveBlock", &TEditorFiles::SaveBlock},
+      {"actFileReadOnly", &TEditorFiles::ToggleReadOnly},
+      {"actReplaceTabs", &TEditorFiles::ReplaceTabs},   {"actGoToLine", &TEditorFiles::GoToLine},
+      {"actClearMarkers", &TEditorFiles::ClearMarkers}, {"actOpenProjectPath", &TEditorFiles::OpenProjectPath},
+      {"actOpenFilePath", &TEditorFiles::OpenFilePath}, {"actShowFilePath", &TEditorFiles::ShowFilePath},
+      {"actBeautifier", &TEditorFiles::Format},         {"btnFormat", &TEditorFiles::Format},
+  };
+  for (const TCommand& c : commands)
+    if (QAction* a = m_form.Action(c.name)) connect(a, &QAction::triggered, this, [this, run = c.run] {
+        (m_files.*run)();
+        UpdateButtons();
+      });
+  auto on = [this](const char* name, auto fn) {
+    if (QAction* a = m_form.Action(name)) connect(a, &QAction::triggered, this, fn);
+  };
+  on("actNewFile", [this] { m_files.NewFile(); });
+  on("btnNewFile", [this] { m_files.NewFile(); });
+  on("actSaveFile", [this] { m_files.SaveCurrent(); });
+  on("btnSave", [this] { m_files.SaveCurrent(); });
+  on("actSaveFileAs", [this] { m_files.SaveAs(); });
+  on("actCloseFile", [this] { m_files.CloseFile(); });
+  // The vertical-selection button decides the mode of tabs set up later.
+  on("btnSelNormal", [this] { m_files.SetColumnSelection(false); });
+  on("btnSelColumn", [this] { m_files.SetColumnSelection(true); });
+  on("actColumnSelection", [this] { m_files.SetColumnSelection(m_form.Action("actColumnSelection")->isChecked()); });
+}
+
+void TEditorTabsView::SetHooks() {
+  TEditorFilesHooks& h = m_files.Hooks;
+  h.ErrorPanelVisible = [this] { return m_form.ErrorPanelHost() && m_form.ErrorPanelHost()->isVisible(); };
+  h.RestoreWindow = [this] {
+    if (m_form.isMinimized()) m_form.showNormal();
+  };
+  h.ChooseAnalyzer = [this](const std::string& fileName) { return m_form.Lexers().AnalyzerFor(fileName); };
+}
+
+int TEditorTabsView::SlotOfBar(QObject* bar) const {
+  for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
+    if (QTabWidget* tw = m_form.SlotTabs(slot); tw && tw->tabBar() == bar) return slot;
+  return -1;
+}
+
+// ---------------------------------------------------------------- pages
+
+void TEditorTabsView::SyncTabs(int slot) {
+  QTabWidget* tw = m_form.SlotTabs(slot);
+  if (!tw || slot < 0 || slot >= TVeskApp::SlotCount) return;
+  tProjRec& s = m_form.App().Slots[static_cast<size_t>(slot)];
+  m_syncing = true;
+  int page = 0;
+  for (auto& tab : s.Tabs) {
+    QWidget* w = WidgetOf(*tab);
+    if (!w) continue;
+    QString text = ToQ(tab->Caption);
+    int at = tw->indexOf(w);
+    if (at < 0) tw->insertTab(page, w, text);
+    else if (at != page) tw->tabBar()->moveTab(at, page);
+    tw->setTabText(page, text);
+    ++page;
+  }
+  // Pages whose editor the core no longer has.
+  while (tw->count() > page) tw->removeTab(tw->count() - 1);
+  if (s.ActiveTab >= 0 && s.ActiveTab < tw->count()) tw->setCurrentIndex(s.ActiveTab);
+  m_syncing = false;
+  tw->tabBar()->update();
+}
+
+void TEditorTabsView::ShowActiveTab(int slot) {
+  SyncTabs(slot);
+  UpdateButtons();
+  UpdateStatus();
+}
+
+void TEditorTabsView::OnCurrentChanged(int slot, int index) {
+  if (m_syncing || m_form.App().Closing || slot != m_form.App().CurSlot) return;
+  QTabWidget* tw = m_form.SlotTabs(slot);
+  QWidget* w = tw ? tw->widget(index) : nullptr;
+  tProjRec& s = m_form.App().Slots[static_cast<size_t>(slot)];
+  for (size_t i = 0; i < s.Tabs.size(); ++i)
+    if (WidgetOf(*s.Tabs[i]) == w && static_cast<int>(i) != s.ActiveTab) {
+      m_files.ActivateTab(static_cast<int>(i));
+      return;
+    }
+}
+
+// ---------------------------------------------------------------- tab bar
+
+bool TEditorTabsView::eventFilter(QObject* watched, QEvent* e) {
+  int slot = SlotOfBar(watched);
+  if (slot < 0) return false;
+  auto* bar = static_cast<QTabBar*>(watched);
+  switch (e->type()) {
+    case QEvent::Paint: return PaintTabBar(*bar, slot);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: return MouseOnTabBar(*bar, slot, e);
+    default: return false;
+  }
+}
+
+bool TEditorTabsView::PaintTabBar(QTabBar& bar, int slot) {
+  if (m_form.App().Closing) return true;  // half-destroyed tabs are not drawn
+  QStylePainter p(&bar);
+  for (int i = 0; i < bar.count(); ++i) {
+    QStyleOptionTab opt;
+    opt.initFrom(&bar);
+    opt.rect = bar.tabRect(i);
+    opt.shape = bar.shape();
+    opt.documentMode = bar.documentMode();
+    opt.state &= ~QStyle::State_Selected;
+    if (i == bar.currentIndex()) opt.state |= QStyle::State_Selected;
+    opt.position = bar.count() == 1 ? QStyleOptionTab::OnlyOneTab
+                   : i == 0         ? QStyleOptionTab::Beginning
+                   : i == bar.count() - 1 ? QStyleOptionTab::End
+                                          : QStyleOptionTab::Middle;
+    p.drawControl(QStyle::CE_TabBarTabShape, opt);
+    TTabCaptionStyle st = m_files.CaptionStyle(slot, i);
+    QFont f = bar.font();
+    f.setBold(st.bold);
+    p.setFont(f);
+    p.setPen(ToQColor(st.color));
+    p.drawText(opt.rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQ(st.text));
+  }
+  return true;
+}
+
+bool TEditorTabsView::MouseOnTabBar(QTabBar& bar, int slot, QEvent* e) {
+  auto* me = static_cast<QMouseEvent*>(e);
+  int index = bar.tabAt(me->position().toPoint());
+  if (e->type() == QEvent::MouseButtonPress) {
+    if (me->button() == Qt::RightButton) {
+      if (index >= 0 && slot == m_form.App().CurSlot) m_files.ActivateTab(index);
+      return true;
+    }
+    if (me->button() == Qt::LeftButton) m_dragFrom = index;
+    return false;
+  }
+  // Release: a tab dropped on another tab of the same bar takes its place.
+  if (me->button() == Qt::LeftButton && m_dragFrom >= 0 && index >= 0 && index != m_dragFrom)
+    m_files.MoveTab(slot, m_dragFrom, index);
+  m_dragFrom = -1;
+  if (TSyntMemo* memo = m_form.CurrentMemo()) memo->setFocus();
+  return false;
+}
+
+// ------------------------------------------------------- buttons, status
+
+void TEditorTabsView::UpdateButtons() {
+  if (m_form.App().Closing) return;
+  TCommandState c = m_files.CommandState();
+  auto enable = [this](const char* name, bool on) {
+    QAction* a = m_form.Action(name);
+    // What no feature built stays disabled.
+    if (a && !a->property("vesk_unbuilt").toBool()) a->setEnabled(on);
+  };
+  auto check = [this](const char* name, bool on) {
+    if (QAction* a = m_form.Action(name)) a->setChecked(on);
+  };
+  enable("btnSave", c.save);
+  for (const char* n : {"actFind", "btnFind", "actReplace", "btnReplace", "actSearchInFiles", "actGoToLine",
+                        "actInsertFile"})
+    enable(n, c.editorCommands);
+  enable("actSearchAgain", c.findNext);
+  enable("actUndo", c.undo);
+  enable("btnUndo", c.undo);
+  enable("actCut", c.cutAndSaveBlock);
+  enable("actSaveBlock", c.cutAndSaveBlock);
+  enable("actBeautifier", c.format);
+  enable("btnFormat", c.format);
+  enable("btnJumpBack", c.jumpBack);
+  enable("actPrint", c.printAndSaveAs);
+  enable("actSaveFileAs", c.printAndSaveAs);
+  enable("actSaveFile", c.saveFile);
+  enable("actSaveProject", c.saveProject);
+  check("btnSelColumn", c.columnMode);
+  check("btnSelNormal", !c.columnMode);
+  check("actColumnSelection", c.columnMode);
+  check("actFileReadOnly", c.fileReadOnlyChecked);
+  UpdateStatus();
+}
+
+void TEditorTabsView::UpdateStatus() {
+  TStatusPanels p = m_files.StatusPanels();
+  auto set = [this](TStatusPanel panel, const std::string& text) {
+    if (QLabel* l = m_form.StatusPanel(panel)) l->setText(ToQ(text));
+  };
+  set(TStatusPanel::Position, p.position);
+  set(TStatusPanel::State, p.state);
+  set(TStatusPanel::Lines, p.lines);
+  set(TStatusPanel::Top, p.top);
+  set(TStatusPanel::Size, p.size);
+  set(TStatusPanel::Mode, p.mode);
+  set(TStatusPanel::Errors, p.errors);
+  if (QLabel* l = m_form.StatusPanel(TStatusPanel::Errors)) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, p.errorsRed ? Qt::red : Qt::black);
+    l->setPalette(pal);
+  }
+}
+
+}  // namespace vesk
