@@ -121,7 +121,8 @@ void TCompiler::SetupTarget(const TToken& at) {
   if (dev.empty()) dev = m_project.cpuName;
   if (dev.empty() || SameName(dev, "AVR")) dev = "ATmega32";
   TDevice d;
-  if (!LoadDevice(m_programFolder, dev, d)) {
+  // a project may bring the description of its own board
+  if (!LoadDevice(m_programFolder, dev, d) && !LoadDevice(m_project.projectDir, dev, d)) {
     m_c.errors.push_back({at.file ? at.file->path : "", at.line, at.col, " Error: Unknown device " + dev, false});
     d.name = dev;
   } else {

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "korvo_pcu.h"
+#include "korvo_project.h"
 
 #include <zlib.h>
 
@@ -53,7 +54,7 @@ std::string PackPcu(const std::string& text, const std::string& name, uint16_t s
 
 bool WritePcu(const std::string& path, const std::string& text, uint16_t signature) {
   std::string name = path.substr(path.find_last_of("/\\") + 1);
-  return vesk::WriteFileAtomic(path, PackPcu(text, name, signature, 0));
+  return WriteOutputFile(path, PackPcu(text, name, signature, 0));
 }
 
 bool UnpackPcu(const std::string& bytes, uint16_t signature, std::string& text) {

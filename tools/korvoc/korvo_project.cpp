@@ -40,6 +40,17 @@ void ReplaceFirst(std::string& s, const std::string& ph, const std::string& valu
 
 }  // namespace
 
+bool WriteOutputFile(const std::string& path, const std::string& data) {
+  std::string tmp = path + ".tmp~";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
 bool ParseNumber(const std::string& text, int64_t& out) {
   std::string t = vesk::Trim(text);
   if (t.empty()) return false;

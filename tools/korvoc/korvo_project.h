@@ -64,6 +64,12 @@ bool ParseNumber(const std::string& text, int64_t& out);
 
 std::string Hex(int64_t v, int digits);
 
+// Writes a build output (symbol file, listing, reports, compiled units):
+// a temporary file renamed over the target, so a reader never sees half a
+// file. Unlike the writes of a user's files it does not wait for the disk:
+// these files are made again by the next build.
+bool WriteOutputFile(const std::string& path, const std::string& data);
+
 // Writes the compiler's entries into the project file in one replace:
 // "CPUname" and "LastCompile" of "MainParams" and the whole "Interrupts"
 // section. Every other byte of the file stays as it was.

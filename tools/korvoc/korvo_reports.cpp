@@ -141,7 +141,7 @@ bool TBackend::WriteReports(std::string& problem) {
       {projNoExt + ".sym", SymListText()},      {projNoExt + ".pdpro", pd},
   };
   for (const TOut& o : outs)
-    if (!vesk::WriteFileAtomic(o.path, o.text)) {
+    if (!korvo::WriteOutputFile(o.path, o.text)) {
       problem = "Cannot write " + o.path;
       return false;
     }
