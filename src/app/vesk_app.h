@@ -4,6 +4,7 @@
 // lists) and the feature services; the window only forwards gestures to it
 // and shows what it holds.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class TVeskApp {
   std::unique_ptr<TToolDefs> Tools;
   // Word list of the current language, replaced on each project load.
   std::unique_ptr<TDictionary> Dictionary;
+  // Closes every open project and returns what loads them again; set by
+  // the project slots. The system administration window runs in between.
+  std::function<std::function<void()>()> CloseAllProjects;
 
   std::array<tProjRec, SlotCount> Slots;
   int CurSlot = 0;
