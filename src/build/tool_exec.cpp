@@ -125,6 +125,7 @@ bool TToolExec::SetupTool(int n, const std::string& name, bool readErrors) {
   m_app.ToolRunning = true;
   if (OnToolRun) OnToolRun(true);
   m_runBroken = false;
+  m_lastStopped = true;
   std::string r = Command(n), tmpl, extra;
   const bool wait = Wait(n);
   bool completed = true;
@@ -154,11 +155,14 @@ bool TToolExec::SetupTool(int n, const std::string& name, bool readErrors) {
     m_app.Host().SetBusy(false);
     if (readErrors && m_errors.CheckForErrors(name, true)) {
       m_errors.State().failingTool = t;
+      completed = false;
       break;
     }
   }
   EndCommand();
-  return completed && stepsRun > 0 && !m_runBroken;
+  completed = completed && stepsRun > 0 && !m_runBroken;
+  m_lastStopped = !completed;
+  return completed;
 }
 
 void TToolExec::EndCommand() {
@@ -275,6 +279,7 @@ bool TToolExec::RunClean() const { return m_errors.StateOf(m_app.CurSlot).Count(
 
 void TToolExec::RunBuild(int n, const std::string& name, bool readErrors, void (TToolExec::*after)()) {
   if (!HaveEditor()) {
+    m_lastStopped = true;
     m_app.MsgBeep();
     return;
   }
@@ -284,6 +289,7 @@ void TToolExec::RunBuild(int n, const std::string& name, bool readErrors, void (
 
 void TToolExec::MakeBtnClick() {
   if (!HaveEditor()) {
+    m_lastStopped = true;
     m_app.MsgBeep();
     return;
   }

@@ -132,6 +132,8 @@ class TToolExec : public IBuildCommands {
 
   const TToolProcess& ToolProcess(int t) const { return m_procs.at(static_cast<size_t>(t)); }
   bool SyntaxCheck() const { return m_syntaxCheck; }
+  // The last command stopped: refused, broken off, or stopped by its errors.
+  bool LastRunStopped() const { return m_lastStopped; }
   // The command line a step gets: program, blank, parameters.
   static std::string CommandLine(const std::string& program, const TParamText& params);
 
@@ -169,6 +171,7 @@ class TToolExec : public IBuildCommands {
   std::array<TToolProcess, 11> m_procs;  // 1 to 10
   bool m_syntaxCheck = false;
   bool m_runBroken = false;
+  bool m_lastStopped = false;
 };
 
 }  // namespace vesk
