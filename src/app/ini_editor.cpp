@@ -363,6 +363,8 @@ void TIniEditor::Invalidate() const {
 bool TIniEditor::Refresh() const {
   std::string stored = StoredPath();
   if (stored.empty()) return false;
+  // Within an update the copy is the file; pending edits are never dropped.
+  if (m_updateDepth > 0 && (m_pending || m_cache.valid) && m_cache.storedPath == stored) return true;
   // Matching letter case against the disk costs a folder scan; the path
   // found last time is reused while it exists.
   std::string path;
@@ -395,6 +397,31 @@ bool TIniEditor::Refresh() const {
 }
 
 void TIniEditor::Store() {
+  if (m_updateDepth > 0) {
+    m_pending = true;
+    m_lastWriteOk = true;
+    return;
+  }
+  WriteCopy();
+}
+
+void TIniEditor::BeginUpdate() {
+  if (m_updateDepth == 0) {
+    m_pending = false;
+    Refresh();  // the update starts from the file as it is now
+  }
+  ++m_updateDepth;
+}
+
+void TIniEditor::EndUpdate() {
+  if (m_updateDepth == 0 || --m_updateDepth > 0) return;
+  if (m_pending) {
+    m_pending = false;
+    WriteCopy();
+  }
+}
+
+void TIniEditor::WriteCopy() {
   const std::string& path = m_cache.path;
   // A file we could not read is never replaced by what we made of it.
   std::string target = (m_cache.readFailed || IsWriteProtected(path)) ? std::string() : WriteTarget(path);

@@ -134,6 +134,24 @@ class TIniEditor {
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 
+  // Groups many writes into one replacement of the file, so a block of
+  // settings (the shut-down write) costs one flush to disk and lands whole.
+  // Between the two calls the store works on its copy: the disk is not
+  // checked, and a change another program makes meanwhile is overwritten.
+  // Calls nest; the file is written when the outermost update ends.
+  void BeginUpdate();
+  void EndUpdate();
+  class TUpdate {
+   public:
+    explicit TUpdate(TIniEditor& ini) : m_ini(ini) { m_ini.BeginUpdate(); }
+    ~TUpdate() { m_ini.EndUpdate(); }
+    TUpdate(const TUpdate&) = delete;
+    TUpdate& operator=(const TUpdate&) = delete;
+
+   private:
+    TIniEditor& m_ini;
+  };
+
   // Callers of the store do not check writes; tools that must report a lost
   // write (the command line program) ask here. True when the last write or
   // erasure reached the disk or had nothing to change.
@@ -167,8 +185,10 @@ class TIniEditor {
   std::string StoredPath() const;
   // Brings the parsed copy up to date with the disk; false without a file.
   bool Refresh() const;
-  // Writes the edited copy back (or drops it when the write is refused).
+  // Writes the edited copy back (or drops it when the write is refused);
+  // within an update only notes that the copy must be written.
   void Store();
+  void WriteCopy();
   void Invalidate() const;
 
   std::string m_fileName;
@@ -177,6 +197,8 @@ class TIniEditor {
   bool m_lastWriteOk = true;
   TStampSource m_stampOf;
   TClockSource m_clock;
+  int m_updateDepth = 0;
+  bool m_pending = false;  // edits of an update not yet written
 
   struct Cache {
     bool valid = false;

@@ -104,6 +104,9 @@ void TMainSettings::Read(const TIniEditor& ini) {
 }
 
 void TMainSettings::Write(TIniEditor& ini, const TWindowState& w) const {
+  // One replacement of the file for all keys: one flush, and a crash
+  // cannot leave half of the settings behind.
+  TIniEditor::TUpdate update(ini);
   // Step 2: window rectangle and state, then the two switches.
   ini.WriteInt(kDiverse, "AppLeft", w.left);
   ini.WriteInt(kDiverse, "AppTop", w.top);

@@ -246,5 +246,44 @@ TEST(IniEditorDisk, OwnWritesAreOnDiskWhenTheCallReturns) {
   }
 }
 
+TEST(IniEditorDisk, AnUpdateWritesTheFileOnceAtItsEnd) {
+  test::TempDir dir;
+  std::string path = dir.Write("u.ini", "[S]\r\nk=0\r\n");
+  TIniEditor ini(path);
+  WriteInPlace(path, "[S]\r\nk=1\r\n");  // seen when the update starts
+  {
+    TIniEditor::TUpdate outer(ini);
+    ini.WriteStr("S", "a", "x");
+    {
+      TIniEditor::TUpdate inner(ini);
+      ini.WriteStr("S", "b", "y");
+    }
+    ini.EraseEntry("S", "a");
+    EXPECT_EQ(ini.ReadStr("S", "b", ""), "y");        // reads see the pending edits
+    EXPECT_EQ(dir.Read("u.ini"), "[S]\r\nk=1\r\n");  // nothing written yet
+  }
+  EXPECT_TRUE(ini.LastWriteOk());
+  EXPECT_EQ(dir.Read("u.ini"), "[S]\r\nk=1\r\nb=y\r\n");
+  // After the update the disk is watched again.
+  WriteInPlace(path, "[S]\r\nk=2\r\n");
+  EXPECT_EQ(ini.ReadStr("S", "k", ""), "2");
+}
+
+TEST(IniEditorDisk, ALostUpdateLeavesTheFileAsItWas) {
+  test::TempDir dir;
+  std::string path = dir.Write("u.ini", "[S]\r\nk=0\r\n");
+  ::chmod(path.c_str(), 0444);
+  TIniEditor ini(path);
+  ini.BeginUpdate();
+  ini.WriteStr("S", "k", "1");
+  ini.EndUpdate();
+  EXPECT_FALSE(ini.LastWriteOk());
+  EXPECT_EQ(dir.Read("u.ini"), "[S]\r\nk=0\r\n");
+  EXPECT_EQ(ini.ReadStr("S", "k", ""), "0");
+  ini.EndUpdate();  // unbalanced: ignored
+  ini.WriteStr("S", "k", "2");
+  EXPECT_FALSE(ini.LastWriteOk());
+}
+
 }  // namespace
 }  // namespace vesk
