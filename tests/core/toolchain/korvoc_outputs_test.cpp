@@ -202,7 +202,9 @@ TEST(ToolchainOutputs, SystemFunctionListLiesNextToTheCompiler) {
   EXPECT_NE(text.find("^M"), std::string::npos);
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_NE(lines[i].find('='), std::string::npos) << lines[i];
-    if (i > 0) EXPECT_LE(UpperCase(lines[i - 1]), UpperCase(lines[i]));
+    if (i > 0) {
+      EXPECT_LE(UpperCase(lines[i - 1]), UpperCase(lines[i]));
+    }
   }
   EXPECT_NE(std::find(lines.begin(), lines.end(), "mDelay=procedure mDelay(ms: Word);"), lines.end());
 }

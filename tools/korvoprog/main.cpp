@@ -1,0 +1,4 @@
+// korvoprog: the demo programmer window.
+#include "../korvosim/korvo_window.h"
+
+int main(int argc, char** argv) { return RunToolWindow(argc, argv, TToolRole::Programmer); }
