@@ -66,11 +66,20 @@ int64_t RealtimeNs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// File times are coarse (a kernel tick; two seconds on FAT), so a rewrite of
-// the same size soon after a read can keep every field of the stamp. Only a
-// file last changed longer ago than this before we read it is trusted by its
-// stamp alone; a younger one has its bytes compared on every call.
+// File times are coarse (a kernel tick; whole seconds or two on FAT and
+// some network file systems), so a rewrite of the same size soon after a
+// read can keep every field of the stamp. Only a file last changed longer
+// ago than its clock's step before we read it is trusted by its stamp alone;
+// a younger one has its bytes compared on every call. A time without a
+// fraction of a second marks a file system that keeps whole seconds.
 constexpr int64_t kTrustAgeNs = 2'100'000'000LL;
+constexpr int64_t kTrustAgeFineNs = 100'000'000LL;
+
+bool OldEnoughToTrust(const TFileStamp& stamp, int64_t readAtNs) {
+  if (!stamp.exists) return true;
+  bool wholeSeconds = stamp.mtimeNs % 1'000'000'000LL == 0;
+  return stamp.mtimeNs < readAtNs - (wholeSeconds ? kTrustAgeNs : kTrustAgeFineNs);
+}
 
 // The POSIX counterpart of the read-only attribute: no write bit at all.
 // Checked here because the owner of the process may write anyway.
@@ -383,8 +392,14 @@ bool TIniEditor::Refresh() const {
   int64_t readAt = m_clock();
   std::string bytes;
   bool readOk = !stamp.exists || ReadFileBytes(path, bytes);
+  bool sameBytes = samePath && m_cache.valid && readOk && bytes == m_cache.bytes;
+  if (sameBytes && !OldEnoughToTrust(stamp, readAt)) {
+    // Still young and as we know it: the next call compares again anyway.
+    m_cache.stamp = stamp;
+    return true;
+  }
   TFileStamp after = m_stampOf(path);
-  if (!(samePath && m_cache.valid && bytes == m_cache.bytes)) m_cache.text.Parse(bytes);
+  if (!sameBytes) m_cache.text.Parse(bytes);
   m_cache.storedPath = std::move(stored);
   m_cache.path = path;
   m_cache.bytes = std::move(bytes);
@@ -392,7 +407,7 @@ bool TIniEditor::Refresh() const {
   m_cache.readFailed = !readOk;
   // A file that changed while it was read is read again next time.
   m_cache.valid = readOk && after == stamp;
-  m_cache.trusted = m_cache.valid && (!stamp.exists || stamp.mtimeNs < readAt - kTrustAgeNs);
+  m_cache.trusted = m_cache.valid && OldEnoughToTrust(stamp, readAt);
   return true;
 }
 

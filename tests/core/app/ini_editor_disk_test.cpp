@@ -189,28 +189,37 @@ TEST(IniEditorDisk, SeesEveryKindOfOutsideChange) {
 // A file clock that does not move: every rewrite keeps size, date and inode,
 // as a coarse clock gives them for rewrites within one tick.
 int64_t g_frozenFileTime = 0;
+int64_t g_now = 0;
 TFileStamp FrozenStamp(const std::string& path) {
   TFileStamp s = StampOf(path);
   if (s.exists) s.mtimeNs = s.ctimeNs = g_frozenFileTime;
   return s;
 }
-int64_t NowNs() { return static_cast<int64_t>(::time(nullptr)) * 1000000000LL; }
+int64_t FrozenNow() { return g_now; }
 
 TEST(IniEditorDisk, SeesASameSizeRewriteWithinOneTickOfTheFileClock) {
-  test::TempDir dir;
-  std::string path = dir.Write("fast.ini", "[S]\r\nk=000\r\n");
-  TIniEditor ini(path);
-  ini.SetFileStampSource(&FrozenStamp, &NowNs);
-  g_frozenFileTime = NowNs();  // a young file: its stamp alone proves nothing
-  for (int i = 1; i <= 5; ++i) {
-    std::string value = "00" + std::to_string(i);
-    OverwriteSameSize(path, "[S]\r\nk=" + value + "\r\n");
-    EXPECT_EQ(ini.ReadStr("S", "k", ""), value) << "round " << i;
+  const int64_t second = 1000000000LL, now = static_cast<int64_t>(::time(nullptr)) * second;
+  struct Row { const char* name; int64_t fileTime, readTime; };
+  for (const Row& r : std::vector<Row>{
+           {"file system with whole seconds", now, now + 3 * second / 2},
+           {"file system with fine times", now + 123456789, now + 123456789 + second / 20},
+       }) {
+    test::TempDir dir;
+    std::string path = dir.Write("fast.ini", "[S]\r\nk=000\r\n");
+    TIniEditor ini(path);
+    ini.SetFileStampSource(&FrozenStamp, &FrozenNow);
+    g_frozenFileTime = r.fileTime;  // a young file: its stamp alone proves nothing
+    g_now = r.readTime;
+    for (int i = 1; i <= 5; ++i) {
+      std::string value = "00" + std::to_string(i);
+      OverwriteSameSize(path, "[S]\r\nk=" + value + "\r\n");
+      EXPECT_EQ(ini.ReadStr("S", "k", ""), value) << r.name << ", round " << i;
+    }
+    // The store's own write is followed by another program's within the tick.
+    ini.WriteStr("S", "k", "mine");
+    OverwriteSameSize(path, "[S]\r\nk=ours\r\n");
+    EXPECT_EQ(ini.ReadStr("S", "k", ""), "ours") << r.name;
   }
-  // The store's own write is followed by another program's within the tick.
-  ini.WriteStr("S", "k", "mine");
-  OverwriteSameSize(path, "[S]\r\nk=ours\r\n");
-  EXPECT_EQ(ini.ReadStr("S", "k", ""), "ours");
 }
 
 TEST(IniEditorDisk, RealRewritesInQuickSuccession) {
