@@ -60,7 +60,7 @@ bool TEditorFiles::ReadOnlyDestination(const std::string& path) {
   if (FileExists(path) && NotWritable(path)) return true;
   // Saving replaces the file through a new file in its folder.
   std::string folder = ExtractFilePath(path);
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.push_back('.');
   return DirectoryExists(folder) && NotWritable(folder);
 }
 
