@@ -313,10 +313,10 @@ void TBackend::WriteRoutine(std::vector<std::string>& out, TSymbol* s, bool ifac
   out.push_back("ENDLOCAL");
 }
 
-void TBackend::WriteModuleDecls(std::vector<std::string>& out, TModule* m) const {
+void TBackend::WriteModuleDecls(std::vector<std::string>& out, TModule* m, const std::vector<TDeclItem>& order) const {
   TSourceFile* current = m->file;
   bool isMain = m == m_main;
-  for (const TDeclItem& d : m->order) {
+  for (const TDeclItem& d : order) {
     if (d.file && d.file != current) {
       if (current && current->include) out.push_back("END_INCLUDE");
       if (d.file->include) {
@@ -367,18 +367,15 @@ std::string TBackend::SymbolFileText() const {
     out.push_back("UNIT " + m->name + ";IF");
     std::vector<TDeclItem> iface, impl;
     for (const TDeclItem& d : m->order) (d.iface ? iface : impl).push_back(d);
-    TModule part = *m;
-    part.order = iface;
-    WriteModuleDecls(out, &part);
+    WriteModuleDecls(out, m, iface);
     out.push_back("IMPLEMENT " + m->name);
-    part.order = impl;
-    WriteModuleDecls(out, &part);
+    WriteModuleDecls(out, m, impl);
     out.push_back("END_UNIT");
   }
   out.push_back("FILE " + m_main->file->storedName);
   out.push_back("IMPLEMENT " + m_main->name);
   out.push_back("MAIN");
-  WriteModuleDecls(out, m_main);
+  WriteModuleDecls(out, m_main, m_main->order);
   out.push_back("END_PROG");
   // code part
   out.push_back(".CODESTART");

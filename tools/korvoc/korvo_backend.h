@@ -48,7 +48,7 @@ class TBackend {
   std::string ElemSpec(TType* e, bool forArray) const;
   std::string Storage(TSymbol* s, int kind) const;
   void WriteRoutine(std::vector<std::string>& out, TSymbol* s, bool iface) const;
-  void WriteModuleDecls(std::vector<std::string>& out, TModule* m) const;
+  void WriteModuleDecls(std::vector<std::string>& out, TModule* m, const std::vector<TDeclItem>& order) const;
   bool WriteReports(std::string& problem);
   bool WritePcus(std::string& problem);
 

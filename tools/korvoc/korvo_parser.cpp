@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace korvo {
 
@@ -55,11 +56,13 @@ int EnumSize(int64_t maxValue) { return maxValue <= 255 ? 1 : maxValue <= 65535 
 }  // namespace
 
 bool IsReservedWord(const std::string& upper) {
-  for (int i = 0; kReserved[i]; ++i)
-    if (upper == kReserved[i]) return true;
-  for (int i = 0; kBasic[i].name; ++i)
-    if (upper == kBasic[i].name) return true;
-  return upper == "POINTER" || upper == "BITSET8" || upper == "BITSET16";
+  static const std::unordered_set<std::string> words = [] {
+    std::unordered_set<std::string> w = {"POINTER", "BITSET8", "BITSET16"};
+    for (int i = 0; kReserved[i]; ++i) w.insert(kReserved[i]);
+    for (int i = 0; kBasic[i].name; ++i) w.insert(kBasic[i].name);
+    return w;
+  }();
+  return words.count(upper) > 0;
 }
 
 std::vector<std::string> ReservedWords() {
