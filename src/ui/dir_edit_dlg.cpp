@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,11 +102,13 @@ void TDirEditDlg::Setup(const TDirEditRequest& request) {
   // A start folder that cannot be shown: its nearest existing parent.
   QString start = Latin1(request.StartFolder);
   start.replace('\\', '/');
-  QDir dir(start.isEmpty() ? QDir::homePath() : start);
-  while (!dir.exists() && !dir.isRoot() && dir.cdUp()) {
+  QString path = QDir::cleanPath(start.isEmpty() ? QDir::homePath() : start);
+  while (!QDir(path).exists()) {
+    QString parent = QFileInfo(path).path();
+    if (parent == path) break;
+    path = parent;
   }
-  if (!dir.exists()) dir = QDir::home();
-  SetFolder(dir.absolutePath());
+  SetFolder(QDir(path).exists() ? path : QDir::homePath());
 }
 
 std::string TDirEditDlg::Execute(const TDirEditRequest& request) {

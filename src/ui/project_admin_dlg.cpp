@@ -109,7 +109,7 @@ void TGroupList::mouseMoveEvent(QMouseEvent* e) {
   if (m_admin.DragSource < 0) return;
   auto* drag = new QDrag(this);
   auto* mime = new QMimeData;
-  mime->setData(MimeType, QByteArray());
+  mime->setData(MimeType, QByteArray("1"));
   drag->setMimeData(mime);
   drag->exec(Qt::MoveAction);
   m_admin.EndDrag();
@@ -433,32 +433,44 @@ void TProjectAdminDlg::RefreshGroups() {
     m_tabs->Button(i)->setText(Latin1(captions[static_cast<size_t>(i)]));
     m_tabs->Button(i)->setChecked(i == m_admin.CurGroup());
   }
-  m_groupList->clear();
-  for (const TAdminRow& r : m_admin.GroupRows(m_admin.CurGroup())) m_groupList->addItem(Latin1(r.Name));
+  QStringList names;
+  for (const TAdminRow& r : m_admin.GroupRows(m_admin.CurGroup())) names << Latin1(r.Name);
+  SetRows(m_groupList, names);
   int sel = m_admin.SelectedRow(m_admin.CurGroup());
-  if (sel >= 0) {
-    m_groupList->setCurrentRow(sel);
-    m_groupList->scrollToItem(m_groupList->item(sel));
-  }
+  m_groupList->setCurrentRow(sel);
+  if (sel >= 0) m_groupList->scrollToItem(m_groupList->item(sel));
 }
 
 void TProjectAdminDlg::RefreshLists() {
-  m_recentList->clear();
-  for (const TAdminRow& r : m_admin.RecentRows()) {
-    auto* item = new QListWidgetItem(Latin1(r.Name), m_recentList);
-    if (TProjectAdmin::IsSampleKey(r.Key)) {
-      QFont f = item->font();
-      f.setBold(true);
-      item->setFont(f);
-      item->setForeground(QColor(128, 0, 0));
-    }
+  QStringList recent;
+  for (const TAdminRow& r : m_admin.RecentRows()) recent << Latin1(r.Name);
+  SetRows(m_recentList, recent);
+  for (int i = 0; i < m_recentList->count(); ++i) {
+    // Sample projects stand out in bold maroon.
+    bool sample = TProjectAdmin::IsSampleKey(m_admin.RecentRows()[static_cast<size_t>(i)].Key);
+    QListWidgetItem* item = m_recentList->item(i);
+    QFont f = m_recentList->font();
+    f.setBold(sample);
+    item->setFont(f);
+    item->setForeground(sample ? QColor(128, 0, 0) : m_recentList->palette().color(QPalette::Text));
   }
-  m_sampleList->clear();
-  for (const std::string& s : m_admin.SampleNames()) m_sampleList->addItem(Latin1(s));
+  QStringList samples;
+  for (const std::string& s : m_admin.SampleNames()) samples << Latin1(s);
+  SetRows(m_sampleList, samples);
   QPalette pal = m_sampleList->palette();
   pal.setColor(QPalette::Base, WinColor(m_app.Settings.Editor.ReadOnlyColor));
   pal.setColor(QPalette::Text, Qt::black);
   m_sampleList->setPalette(pal);
+}
+
+void TProjectAdminDlg::SetRows(QListWidget* list, const QStringList& rows) {
+  // Rebuilt only when the rows differ: a click that refreshes the window
+  // must not pull the item from under a following double click.
+  bool same = list->count() == rows.size();
+  for (int i = 0; same && i < rows.size(); ++i) same = list->item(i)->text() == rows[i];
+  if (same) return;
+  list->clear();
+  list->addItems(rows);
 }
 
 void TProjectAdminDlg::EditTabCaption() {

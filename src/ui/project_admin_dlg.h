@@ -114,6 +114,7 @@ class TProjectAdminDlg : public QDialog {
   void RefreshFields();
   void RefreshGroups();
   void RefreshLists();
+  static void SetRows(QListWidget* list, const QStringList& rows);
   void FinishLoad();
 
   TVeskApp& m_app;

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragMoveEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -206,7 +208,9 @@ class ProjectAdminTest : public QObject {
     w.dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
     TGroupList* list = w.dlg->GroupList();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QPoint odd = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, odd);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, odd);
     QCOMPARE(w.dlg->result(), int(QDialog::Accepted));
     QCOMPARE(w.admin->SelectedKey(), std::string("K|Odd"));
 
@@ -227,14 +231,16 @@ class ProjectAdminTest : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     w.admin->BeginDrag();
     QMimeData mime;
-    mime.setData(TGroupList::MimeType, QByteArray());
+    mime.setData(TGroupList::MimeType, QByteArray("1"));
     QDragMoveEvent move(QPoint(250, 30), Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(w.dlg->GroupTabs(), &move);
+    // Delivered straight to the widget: no drag session runs in a test.
+    QObject* tabs = w.dlg->GroupTabs();
+    tabs->event(&move);
     QVERIFY(move.isAccepted());
     QCOMPARE(w.admin->CurGroup(), 7);
     QVERIFY(w.dlg->GroupTabs()->Button(7)->isChecked());
     QDropEvent drop(QPointF(250, 30), Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(w.dlg->GroupTabs(), &drop);
+    tabs->event(&drop);
     QCOMPARE(w.Rows(list), QStringList{"Alpha"});
     QCOMPARE(w.admin->GroupRows(0).size(), size_t(3));
   }
