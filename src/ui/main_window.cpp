@@ -115,10 +115,20 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
 
 TVESKMainForm::~TVESKMainForm() {
   qApp->removeEventFilter(this);
+  m_autoSave->stop();
+  // Features go first, while the widgets they watch are whole.
+  std::vector<QPointer<QObject>> features;
+  for (QObject* c : children())
+    if (!c->isWidgetType() && QByteArray(c->metaObject()->className()).startsWith("vesk::")) features.emplace_back(c);
+  for (QPointer<QObject>& f : features) delete f.data();  // one may take another with it
   // Editors are widgets owned by the slots; take them out of the tab pages
   // before Qt deletes the pages.
   m_app->Closing = true;
   for (auto& slot : m_app->Slots) slot.Tabs.clear();
+  // Anyone still asking during the teardown finds nothing.
+  m_slotTabs.clear();
+  m_trees.clear();
+  m_errorHost = nullptr;
   if (m_ownHost) m_host->SetBusy(false);
 }
 
@@ -235,7 +245,10 @@ QTreeView* TVESKMainForm::SymbolTree(int slot, TSymbolPage page) const {
 
 QWidget* TVESKMainForm::LeftPanel() const { return m_symbolPages; }
 
-QLabel* TVESKMainForm::StatusPanel(TStatusPanel panel) const { return m_panels[static_cast<size_t>(panel)]; }
+QLabel* TVESKMainForm::StatusPanel(TStatusPanel panel) const {
+  auto i = static_cast<size_t>(panel);
+  return i < m_panels.size() ? m_panels[i] : nullptr;
+}
 
 TEditorTab* TVESKMainForm::CurrentTab() const { return m_app->Cur().CurEditor(); }
 
