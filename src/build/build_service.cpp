@@ -5,7 +5,8 @@
 
 namespace vesk {
 
-TBuildService::TBuildService(TVeskApp& app, IProcessLauncher* launcher) : m_app(app), m_files(app) {
+TBuildService::TBuildService(TVeskApp& app, IProcessLauncher* launcher, bool outlivesApp)
+    : m_app(app), m_outlivesApp(outlivesApp), m_files(app) {
   if (!launcher) {
     m_ownLauncher = std::make_unique<TPosixProcessLauncher>();
     launcher = m_ownLauncher.get();
@@ -26,6 +27,7 @@ TBuildService::TBuildService(TVeskApp& app, IProcessLauncher* launcher) : m_app(
 }
 
 TBuildService::~TBuildService() {
+  if (m_outlivesApp) return;
   m_app.ProjectHooks().Remove(this);
   TEditorFilesHooks& hooks = m_app.EditorFiles().Hooks;
   hooks.ErrorCount = nullptr;

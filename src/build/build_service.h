@@ -14,7 +14,9 @@ namespace vesk {
 class TBuildService : public IProjectHooks {
  public:
   // `launcher`: null for the POSIX launcher owned by the service.
-  explicit TBuildService(TVeskApp& app, IProcessLauncher* launcher = nullptr);
+  // `outlivesApp`: the service is destroyed after the app (a window's
+  // child), so it must not unregister from it then.
+  explicit TBuildService(TVeskApp& app, IProcessLauncher* launcher = nullptr, bool outlivesApp = false);
   ~TBuildService() override;
   TBuildService(const TBuildService&) = delete;
   TBuildService& operator=(const TBuildService&) = delete;
@@ -30,6 +32,7 @@ class TBuildService : public IProjectHooks {
 
  private:
   TVeskApp& m_app;
+  bool m_outlivesApp;
   std::unique_ptr<IProcessLauncher> m_ownLauncher;
   IProcessLauncher* m_launcher;
   TAppErrorListFiles m_files;

@@ -1,0 +1,142 @@
+// The build feature in the main window: build buttons on the tool
+// definitions, a real build through a button, the error panel with its
+// rows, clicks, pop-up and the red error count.
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <filesystem>
+
+#include "app/editor_marks.h"
+#include "core/build/process_tooltest.h"
+#include "fakes/fake_host.h"
+#include "fakes/temp_dir.h"
+#include "projects/project_file.h"
+#include "ui/error_panel.h"
+#include "ui/main_window.h"
+#include "ui/pick_box.h"
+#include "ui/synt_memo.h"
+#include "ui/tool_buttons.h"
+
+using namespace vesk;
+
+class ErrorPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buttonsFollowTheToolDefinitions();
+  void aFailedBuildShowsThePanelMarksAndCount();
+  void popupAndFilterItems();
+
+ private:
+  struct TSetup {
+    test::TempDir dir;
+    test::FakeHost host;
+    std::string proj;
+    std::unique_ptr<TVESKMainForm> form;
+    TToolButtons* build = nullptr;
+  };
+  static void Prepare(TSetup& s);
+};
+
+void ErrorPanelTest::Prepare(TSetup& s) {
+  std::string tools = s.dir / "tools/";
+  std::filesystem::create_directories(tools);
+  std::filesystem::create_symlink(test::ToolTestPath(), tools + "comp");
+  s.dir.Write("prog/Brask.Ctrl", "[Controls]\r\nCompiler=" + tools + "comp %Proj\r\nMake=\r\nErrorFile=%Mp\\%Mb.err\r\n");
+  s.proj = s.dir / "proj/";
+  s.dir.Write("proj/demo.ppro", "[MainParams]\r\nMainFile=main.pas\r\n[Files]\r\nFile1=main.pas\r\nFile2=unit1.pas\r\n");
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  s.dir.Write("proj/main.pas", text);
+  s.dir.Write("proj/unit1.pas", text);
+  s.form = std::make_unique<TVESKMainForm>(&s.host, s.dir / "prog/");
+  s.form->App().Settings.Editor.AlwaysProtect = false;
+  s.build = TToolButtons::Of(*s.form);
+  QVERIFY(s.build);
+  TProjectRef ref;
+  ref.Name = "demo";
+  ref.Key = "A|demo";
+  ref.Path = s.proj + "demo.ppro";
+  s.form->App().ProjectFile().Load(ref);
+  QCOMPARE(static_cast<int>(s.form->App().Cur().Tabs.size()), 2);
+}
+
+void ErrorPanelTest::buttonsFollowTheToolDefinitions() {
+  TSetup s;
+  Prepare(s);
+  QVERIFY(s.form->Action("btnComp")->isEnabled());
+  QVERIFY(s.form->Action("btnSyntax")->isEnabled());
+  QVERIFY(!s.form->Action("btnMake")->isEnabled());
+  QVERIFY(!s.form->Action("btnWizz")->isEnabled());
+  QCOMPARE(s.form->BuildCommands(), static_cast<IBuildCommands*>(&s.build->Service().Exec()));
+}
+
+void ErrorPanelTest::aFailedBuildShowsThePanelMarksAndCount() {
+  TSetup s;
+  Prepare(s);
+  s.form->resize(1000, 700);
+  s.form->show();
+  s.dir.Write("proj/tooltest.plan",
+              "comp write main.err main.pas *12,5# : Error: Unknown identifier\\r\\n"
+              "unit1.pas *3# : Warning: unused\\r\\n\n");
+  s.form->App().Cur().WarningsX = true;
+  s.form->Action("btnComp")->trigger();
+  QCOMPARE(static_cast<int>(test::ToolRuns(s.proj).size()), 1);
+
+  QWidget* host = s.form->ErrorPanelHost();
+  QTRY_VERIFY(host->isVisible());
+  auto* box = s.form->findChild<TPickBox*>("ErrorBox");
+  QVERIFY(box);
+  QCOMPARE(box->count(), 2);
+  QCOMPARE(box->RowText(0), QString(" Error: Unknown identifier"));
+  QCOMPARE(box->BtnCapts().at(9), QString("9"));
+  QCOMPARE(box->currentRow(), 0);
+  QLabel* count = s.form->StatusPanel(TStatusPanel::Errors);
+  QCOMPARE(count->text(), QString("Errors: 2"));
+  QCOMPARE(count->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+  // Click on the second row: unit1.pas with its green mark.
+  emit box->RowClicked(1);
+  TEditorTab* tab = s.form->CurrentTab();
+  QVERIFY(tab);
+  QVERIFY(tab->FileName.find("unit1.pas") != std::string::npos);
+  QCOMPARE(tab->Editor->CaretLine(), 2);
+  QCOMPARE(box->currentRow(), 1);
+  bool green = false;
+  for (int i = 0; i < tab->Editor->GutterObjectCount(); ++i)
+    green |= tab->Editor->GutterObject(i).backColor == WarningMarkColor;
+  QVERIFY(green);
+}
+
+void ErrorPanelTest::popupAndFilterItems() {
+  TSetup s;
+  Prepare(s);
+  s.dir.Write("proj/main.err", "main.pas *2# : Warning: w\r\n");
+  TErrorList& errors = s.build->Service().Errors();
+  s.form->App().Cur().WarningsX = true;
+  errors.CheckForErrors("", true);
+  auto* panel = s.form->findChild<TErrorPanel*>("ErrorPanel");
+  QVERIFY(panel);
+  QAction* remove = panel->Popup()->findChild<QAction*>("actRemoveWarnings");
+  QVERIFY(remove);
+  QCOMPARE(remove->text(), QString("remove Warnings"));
+  remove->trigger();
+  QVERIFY(!errors.Visible());
+  QVERIFY(!s.form->App().Cur().WarningsX);
+
+  // Context menu items: enabled without errors and with a tab, checked by switch.
+  s.form->App().Cur().UnusedProcsX = true;
+  QMenu menu;
+  s.build->AddFilterItems(menu);
+  QAction* procs = menu.findChild<QAction*>("actUnusedProcs");
+  QVERIFY(procs && procs->isEnabled() && procs->isChecked());
+  QVERIFY(!menu.findChild<QAction*>("actUnusedVars")->isChecked());
+  QCOMPARE(menu.findChild<QAction*>("actCommonWarnings")->text(), QString("show/hide common Warnings CTR+W"));
+  procs->trigger();
+  QVERIFY(!s.form->App().Cur().UnusedProcsX);
+}
+
+QTEST_MAIN(ErrorPanelTest)
+#include "error_panel.moc"
