@@ -185,7 +185,7 @@ void TProjectSlots::RestoreLastProjects() {
     const char letter = (!sample && GroupIndexOf(group) >= 0) ? group[0] : 'A';
     if (!name.empty()) LoadIntoCurrent(name, sample, letter);
   }
-  Switch(std::clamp(mi.ReadInt(kProjectLoad, "OpenProj", 0), 0, TVeskApp::SlotCount - 1), true);
+  FinishRestore(std::clamp(mi.ReadInt(kProjectLoad, "OpenProj", 0), 0, TVeskApp::SlotCount - 1));
 }
 
 void TProjectSlots::ShutDown() {

@@ -68,6 +68,9 @@ class TProjectSlots {
   // First activation: loads the projects of the last run into consecutive
   // slots and activates the page that was active.
   void RestoreLastProjects();
+  // End of a start-up restore: page `index` becomes active and current,
+  // with the switching steps but the editor place left as loaded.
+  void FinishRestore(int index) { Switch(index, true); }
   // Shut-down: closes slots 4 to 1 and writes "ProjectLoad".
   void ShutDown();
 
