@@ -163,7 +163,11 @@ void TSysAdmin::WaitClick(TWaitBox box, bool checked) {
 void TSysAdmin::Save() {
   const std::string& pf = m_programFolder;
   auto stored = [&](int row) { return RelativeToProgramFolder(Row(row), pf); };
-  for (int n = 1; n <= ToolCount; ++n) m_ctrl.WriteStr(SecControls, ToolInfo(n).key, stored(n));
+  bool ok = true;
+  for (int n = 1; n <= ToolCount; ++n) {
+    m_ctrl.WriteStr(SecControls, ToolInfo(n).key, stored(n));
+    ok = ok && m_ctrl.LastWriteOk();
+  }
   m_ctrl.WriteStr(SecDiverse, "Language", stored(RowLanguage));
   // The error file template is used as it stands: never made relative.
   m_ctrl.WriteStr(SecControls, "ErrorFile", Row(RowErrorFile));
@@ -188,7 +192,13 @@ void TSysAdmin::Save() {
   m_ctrl.WriteChar(SecDelimiters, "TComDel2R", StoredDelim(m_comments.Del2R));
   m_ctrl.WriteChar(SecDelimiters, "TComDel1L", StoredDelim(m_comments.Del1L));
   m_ctrl.WriteChar(SecDelimiters, "TComDel2L", StoredDelim(m_comments.Del2L));
+  ok = ok && m_ctrl.LastWriteOk();
 
+  if (!ok) {
+    // The edits stay in the window and marked, so closing asks again.
+    m_host.MessageBox(TMsgKind::Error, "Control file " + m_ctrl.FullPath() + "\r" + "could not be written!", mbCancel);
+    return;
+  }
   m_changed = false;
   m_editEnabled = false;
   m_editText.clear();

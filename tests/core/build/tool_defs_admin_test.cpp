@@ -333,5 +333,22 @@ TEST_F(SysAdminTest, MissingControlFileShowsDefaults) {
   EXPECT_EQ(Stored("Controls", "DisAsm"), "..\\KORVO\\Optimiser\\KestrelOptimiser.exe %Proj -s");
 }
 
+TEST(SysAdminSave, AFailedWriteIsReportedAndKeepsTheEdits) {
+  TempDir dir;
+  FakeHost host;
+  FakeAdminDialogs dialogs;
+  TIniEditor mainIni(dir / "VESK32.ini");
+  TSysAdmin a(host, dialogs, mainIni, dir.Path() + "no-such-folder/");
+  a.FormShow();
+  a.WaitClick(TSysAdmin::SimWait, false);
+  a.Save();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].kind, TMsgKind::Error);
+  EXPECT_EQ(host.messages[0].text,
+            "Control file " + dir.Path() + "no-such-folder/Brask.Ctrl\rcould not be written!");
+  EXPECT_TRUE(a.Changed());
+  EXPECT_FALSE(a.Wait(TSysAdmin::SimWait));
+}
+
 }  // namespace
 }  // namespace vesk
