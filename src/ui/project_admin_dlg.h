@@ -22,6 +22,11 @@ class QGroupBox;
 namespace vesk {
 
 class TVeskApp;
+class TVESKMainForm;
+
+class TProjectAdminDlg;
+// The administration window of a main window; created at its first use.
+TProjectAdminDlg* ProjectAdminWindowOf(TVESKMainForm& form);
 
 // Page tabs 130 pixels wide; the active one bold; the fourth navy, bold
 // italic, with a small picture in front of its text.

@@ -22,6 +22,7 @@
 #include "fakes/temp_dir.h"
 #include "ui/dir_edit_dlg.h"
 #include "ui/list_dialog.h"
+#include "ui/main_window.h"
 #include "ui/project_admin_dlg.h"
 #include "ui/project_admin_windows.h"
 
@@ -369,6 +370,35 @@ class ProjectAdminTest : public QObject {
     dlg.Setup(req);
     QCOMPARE(dlg.Folder(), QString::fromStdString(dir.Path() + "proj"));
     QVERIFY(dlg.PathPanel()->isHidden());
+  }
+
+  void MainWindowEntryPoints() {
+    TempDir dir;
+    FakeHost host;
+    std::string robot = dir.Write("r/Robot.ppro", Ini({"[MainParams]", "MainFile=robot.pas"}));
+    dir.Write("VESK32.ini", Ini({"[Projects_Brask]", "C|Robot=" + robot}));
+    TVESKMainForm form(&host, dir.Path());
+    for (const char* name : {"actLoadProject", "actEditProject", "btnProject", "actOpenExampleProject", "actNewProject"}) {
+      QAction* a = form.Action(name);
+      QVERIFY2(a && a->isEnabled(), name);
+    }
+    struct Case {
+      const char* action;
+      int page;
+    } cases[] = {{"actNewProject", 0}, {"actLoadProject", 1}, {"actOpenExampleProject", 3}};
+    for (const Case& c : cases) {
+      int shownPage = -1;
+      WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<TProjectAdminDlg*>(m);
+        if (!dlg) return;
+        shownPage = dlg->Pages()->currentIndex();
+        dlg->findChild<QPushButton*>("ExitBtn")->click();
+      });
+      form.Action(c.action)->trigger();
+      QCOMPARE(shownPage, c.page);
+    }
+    QVERIFY(ProjectAdminWindowOf(form));
+    QCOMPARE(form.App().Cur().ProjectName, std::string());
   }
 
   void Screenshot() {
