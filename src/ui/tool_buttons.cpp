@@ -33,8 +33,7 @@ const TButton kButtons[] = {
 
 TToolButtons::TToolButtons(TVESKMainForm& form) : QObject(&form), m_form(form) {
   setObjectName("ToolButtons");
-  // The window's children go after its core: no unregistering then.
-  m_service = std::make_unique<TBuildService>(form.App(), nullptr, true);
+  m_service = std::make_unique<TBuildService>(form.App());
   TErrorList& errors = m_service->Errors();
   TToolExec& exec = m_service->Exec();
 

@@ -28,6 +28,7 @@ class ErrorPanelTest : public QObject {
   void buttonsFollowTheToolDefinitions();
   void aFailedBuildShowsThePanelMarksAndCount();
   void popupAndFilterItems();
+  void demoSampleWithAnErrorAndAWarning();
 
  private:
   struct TSetup {
@@ -136,6 +137,53 @@ void ErrorPanelTest::popupAndFilterItems() {
   QCOMPARE(menu.findChild<QAction*>("actCommonWarnings")->text(), QString("show/hide common Warnings CTR+W"));
   procs->trigger();
   QVERIFY(!s.form->App().Cur().UnusedProcsX);
+}
+
+// The demo tool chain on a copy of a sample: the compiler's error and
+// warning in the list, red and green marks, a red count. With VESK_SCREENSHOT
+// set, the window is saved there as a picture.
+void ErrorPanelTest::demoSampleWithAnErrorAndAWarning() {
+  const std::string prog = std::string(VESK_PROGRAM_DIR) + "/";
+  if (!FileExists(prog + "korvoc") || !FileExists(prog + "Samples/Blinky/Blinky.ppro"))
+    QSKIP("the demo program folder is not laid out");
+  test::TempDir dir;
+  std::filesystem::copy(prog + "Samples/Blinky", dir / "Blinky", std::filesystem::copy_options::recursive);
+  std::string src = dir.Read("Blinky/Blinky.pas");
+  size_t at = src.find("  Round := 0;");
+  QVERIFY(at != std::string::npos);
+  src.replace(at, 13, "  Round := 0;\r\n  Blink(Round);\r\n  Exit;\r\n  Round := 1;");
+  dir.Write("Blinky/Blinky.pas", src);
+
+  test::FakeHost host;
+  TVESKMainForm form(&host, prog);
+  form.App().Settings.Editor.AlwaysProtect = false;
+  form.resize(1280, 800);
+  form.show();
+  TProjectRef ref;
+  ref.Name = "Blinky";
+  ref.Key = "Brask|Blinky";
+  ref.Path = dir / "Blinky/Blinky.ppro";
+  form.App().ProjectFile().Load(ref);
+  form.App().Cur().WarningsX = true;
+  form.Action("btnMake")->trigger();
+
+  auto* box = form.findChild<TPickBox*>("ErrorBox");
+  QTRY_VERIFY(form.ErrorPanelHost()->isVisible());
+  QVERIFY(box->count() >= 2);
+  QLabel* count = form.StatusPanel(TStatusPanel::Errors);
+  QCOMPARE(count->palette().color(QPalette::WindowText), QColor(Qt::red));
+  bool red = false, green = false;
+  for (const auto& tab : form.App().Cur().Tabs)
+    for (int i = 0; i < tab->Editor->GutterObjectCount(); ++i) {
+      red |= tab->Editor->GutterObject(i).backColor == ErrorMarkColor;
+      green |= tab->Editor->GutterObject(i).backColor == WarningMarkColor;
+    }
+  QVERIFY(red && green);
+  QVERIFY(host.LastText().find("errors found") != std::string::npos);
+  if (qEnvironmentVariableIsSet("VESK_SCREENSHOT")) {
+    QTest::qWait(300);
+    QVERIFY(form.grab().save(qEnvironmentVariable("VESK_SCREENSHOT")));
+  }
 }
 
 QTEST_MAIN(ErrorPanelTest)
