@@ -478,6 +478,9 @@ void TVESKMainForm::showEvent(QShowEvent* e) {
   m_restored = true;
   RestoreWindow();
   LoadLexerLibrary();
+  // Without a window manager the window may never be activated; the first
+  // activation then follows the first showing.
+  QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
 }
 
 void TVESKMainForm::RestoreWindow() {

@@ -138,6 +138,9 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   bool FirstActivationDone() const { return m_firstActivationDone; }
   void RunFirstActivation();
 
+  // The find and replace dialogs of the editors.
+  TFindReplace& Finder() { return *m_find; }
+
   // Opens the editor options window (modal) and applies it on OK.
   void ShowEditorOptions();
   void ShowKeyMappingEditor();

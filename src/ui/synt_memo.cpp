@@ -305,27 +305,21 @@ void TSyntMemo::ApplyStyles() {
     m_pascal->setDefaultFont(base);
     m_pascal->setFont(base);
     m_pascal->setColor(fore);
-    bool protectedLook = m_look.textColor != m_styles.text.color;
+    // Plain text takes the look's colour (grey in a write-protected
+    // editor); the syntax colours stay.
     TSyntaxStyle text{m_look.textColor, false, false};
     style(QsciLexerPascal::Default, text);
     style(QsciLexerPascal::Identifier, text);
     style(QsciLexerPascal::Operator, text);
-    if (protectedLook) {
-      // A write-protected editor shows all of its text in the protection colour.
-      for (int id = 0; id <= QsciLexerPascal::Asm; ++id)
-        style(id, {m_look.textColor, id == QsciLexerPascal::Keyword && m_styles.keyword.bold,
-                   (id >= QsciLexerPascal::Comment && id <= QsciLexerPascal::CommentLine) && m_styles.comment.italic});
-    } else {
-      style(QsciLexerPascal::Keyword, m_styles.keyword);
-      for (int id : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine})
-        style(id, m_styles.comment);
-      for (int id : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
-        style(id, m_styles.directive);
-      for (int id : {QsciLexerPascal::Number, QsciLexerPascal::HexNumber}) style(id, m_styles.number);
-      for (int id : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::UnclosedString, QsciLexerPascal::Character})
-        style(id, m_styles.string);
-      style(QsciLexerPascal::Asm, m_styles.asmBlock);
-    }
+    style(QsciLexerPascal::Keyword, {m_look.textColor, m_styles.keyword.bold, m_styles.keyword.italic});
+    for (int id : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine})
+      style(id, m_styles.comment);
+    for (int id : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
+      style(id, m_styles.directive);
+    for (int id : {QsciLexerPascal::Number, QsciLexerPascal::HexNumber}) style(id, m_styles.number);
+    for (int id : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::UnclosedString, QsciLexerPascal::Character})
+      style(id, m_styles.string);
+    style(QsciLexerPascal::Asm, {m_look.textColor, false, false});
     for (int id = 0; id <= QsciLexerPascal::Asm; ++id) m_pascal->setPaper(paper, id);
   } else {
     // Plain or assembler: the look's colours on every style, comments and

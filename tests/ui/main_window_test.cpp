@@ -19,6 +19,7 @@
 #include "fakes/temp_dir.h"
 #include "platform/paths.h"
 #include "ui/feature_installers.h"
+#include "ui/find_replace.h"
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
 #include "ui/vesk_application.h"
@@ -82,6 +83,7 @@ class MainWindowTest : public QObject {
   void shutDownWritesTheSettingsInOrder();
   void exceptionsReachingTheLoopAreReported();
   void projectPagesSwitchTheView();
+  void findAndReplaceOnTheCurrentEditor();
 };
 
 void MainWindowTest::layoutAndCaptions() {
@@ -386,6 +388,50 @@ void MainWindowTest::projectPagesSwitchTheView() {
   QCOMPARE(form.SymbolTree(3, TSymbolPage::Unit)->parentWidget()->property("currentIndex").toInt(), 3);
   QVERIFY(spy.count() >= 1);
   QCOMPARE(spy.first().at(0).toInt(), 3);
+}
+
+void MainWindowTest::findAndReplaceOnTheCurrentEditor() {
+  test::TempDir dir;
+  test::FakeHost host;
+  TVESKMainForm form(&host, dir.Path());
+  form.App().CurSlot = 0;
+  TEditorTab* tab = AddTab(form, 0, dir / "f.pas", "ab ab\r\nxab\r\nab");
+  auto* memo = static_cast<TSyntMemo*>(tab->Editor.get());
+  TFindReplace& f = form.Finder();
+
+  TFindOptions o;
+  o.text = "ab";
+  o.replaceWith = "abab";  // contains the searched text: each match once
+  f.SetOptions(o);
+  memo->SetCaret(1, 1);  // from the middle, round the end, back to the start
+  QCOMPARE(f.ReplaceAll(*memo, false), 4);
+  QCOMPARE(memo->GetText(), std::string("abab abab\r\nxabab\r\nabab"));
+
+  memo->SetText("one one one");
+  o.text = "one";
+  o.replaceWith = "1";
+  f.SetOptions(o);
+  host.answers = {mbYes, mbNo, mbYes};
+  QCOMPARE(f.ReplaceAll(*memo, true), 2);
+  QCOMPARE(memo->GetText(), std::string("1 one 1"));
+  QCOMPARE(host.LastText(), std::string("Replace this occurence of 'one'?"));
+  host.answers = {mbCancel};
+  QCOMPARE(f.ReplaceAll(*memo, true), 0);
+
+  o.text = "zz";
+  f.SetOptions(o);
+  f.FindNext();
+  QCOMPARE(host.LastText(), std::string("Search string 'zz' not found."));
+  o.text = "1";
+  f.SetOptions(o);
+  memo->SetCaret(7, 0);
+  f.FindNext();  // round the end to the first one
+  QCOMPARE(memo->SelStart(), 0);
+  QCOMPARE(memo->SelLength(), 1);
+  memo->SetReadOnly(true);
+  QCOMPARE(f.ReplaceAll(*memo, false), 0);
+  QCOMPARE(memo->GetText(), std::string("1 one 1"));
+  form.App().Slots[0].Tabs.clear();
 }
 
 int main(int argc, char** argv) {
