@@ -13,6 +13,7 @@
 #include "fakes/fake_host.h"
 #include "fakes/temp_dir.h"
 #include "projects/project_file.h"
+#include "projects/project_slots.h"
 #include "ui/error_panel.h"
 #include "ui/main_window.h"
 #include "ui/pick_box.h"
@@ -159,6 +160,9 @@ void ErrorPanelTest::demoSampleWithAnErrorAndAWarning() {
   form.App().Settings.Editor.AlwaysProtect = false;
   form.resize(1280, 800);
   form.show();
+  // The projects of the last session come back first; the copy replaces them.
+  if (!form.FirstActivationDone()) form.RunFirstActivation();
+  form.App().Projects().CloseCurrent();
   TProjectRef ref;
   ref.Name = "Blinky";
   ref.Key = "Brask|Blinky";
