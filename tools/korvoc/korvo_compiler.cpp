@@ -218,6 +218,9 @@ bool TCompiler::Run(const std::string& projectFile, bool syntaxOnly) {
       UnusedNotices(m);
     }
   }
+  // the environment's file table holds 128 source files
+  if (parsed && m_c.files.size() > 128)
+    m_c.errors.push_back({mainFile->path, 1, 1, " Error: Too many source files (128 at most)", false});
   bool ok = parsed && m_c.errors.empty();
   ReportMessages(ok);
   if (!ok || syntaxOnly) return ok;

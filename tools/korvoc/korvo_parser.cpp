@@ -1013,6 +1013,9 @@ void TParser::ParseRoutine(SK kind, bool iface, bool interrupt) {
   }
   r->locals.clear();
   ParseDeclarations(false, r);
+  // the environment keeps at most 128 parameters and locals of a routine
+  if (r->params.size() + r->locals.size() > 128)
+    Error(name, " Error: Too many parameters and locals in " + name.text + " (128 at most)");
   AllocateFrame(r);
   ParseBody(r);
   Expect(";");

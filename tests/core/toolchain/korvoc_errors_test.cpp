@@ -167,6 +167,28 @@ TEST(ToolchainErrors, ProjectDelimitersShapeTheErrorLines) {
   EXPECT_EQ(lines[0], dir + "Blinky.pas (24,5) >> Error: Unknown identifier LedsOf<<");
 }
 
+TEST(ToolchainErrors, LimitsOfTheEnvironmentsTablesAreErrors) {
+  // 129 locals would overrun a routine's field list; 128 still fit
+  for (int locals : {128, 129}) {
+    SCOPED_TRACE(locals);
+    TempDir tmp;
+    std::string dir = tmp.Path();
+    std::string src = "program Many;\r\n\r\nprocedure Big;\r\nvar\r\n";
+    for (int i = 0; i < locals; ++i) src += "  L" + std::to_string(i) + ": Byte;\r\n";
+    src += "begin\r\n  L0 := 1;\r\nend;\r\n\r\nbegin\r\n  Big;\r\nend Many.\r\n";
+    ASSERT_TRUE(WriteFileAtomic(dir + "Many.pas", src));
+    ASSERT_TRUE(WriteFileAtomic(dir + "Many.ppro", "[MainParams]\r\nMainFile=Many.pas\r\n"));
+    int rc = RunTool("korvoc", {dir + "Many.ppro"}, dir);
+    if (locals == 128) {
+      EXPECT_EQ(rc, 0) << Read(dir + "Many.err");
+    } else {
+      EXPECT_EQ(rc, 1);
+      EXPECT_EQ(SplitLines(Read(dir + "Many.err")),
+                std::vector<std::string>{dir + "Many.pas *3,11# : Error: Too many parameters and locals in Big (128 at most)"});
+    }
+  }
+}
+
 TEST(ToolchainErrors, MissingMainFileIsReportedInTheErrorFile) {
   TempDir tmp;
   std::string dir = CopySample(tmp, "Blinky");

@@ -194,7 +194,6 @@ std::string TChecker::Definition(size_t& i, int kind, bool requireTail) {
   std::string type = c.TypeTok();
   if (IsKeyword(type)) m_r.typeCodes.insert(type);
   else if (!KnownType(type)) Problem(i, "unknown type " + type);
-  bool definition = kind == 0 || kind == 7;
   auto nextLine = [&]() -> TCursor* {
     if (i + 1 >= m_codeStart) {
       Problem(i, "follow-up line missing");
