@@ -231,11 +231,17 @@ void TProjectFile::RestoreTabs(tProjRec& slot) {
   const TEditorSettings& ed = m_app.Settings.Editor;
   TStrings keys;
   pi.ReadSection(kFiles, keys);
-  int last = 0;
-  for (const std::string& k : keys) last = std::max(last, FileKeyNumber(k));
+  // Only the numbers present are visited, so a stray "File999999" costs
+  // one look-up, not a million.
+  std::vector<int> numbers;
+  for (const std::string& k : keys)
+    if (int n = FileKeyNumber(k); n > 0) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
 
   int count = 0;
-  for (int n = 1; n <= last && count < MaxTabs; ++n) {
+  for (int n : numbers) {
+    if (count >= MaxTabs) break;
     const std::string num = std::to_string(n);
     std::string stored = pi.ReadStr(kFiles, "File" + num, "");
     if (stored.empty()) continue;

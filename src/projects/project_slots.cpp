@@ -109,12 +109,6 @@ void TProjectSlots::CloseOthers() {
   m_app.View().TabsChanged(keep);
 }
 
-void TProjectSlots::SaveAll() {
-  for (int i = 0; i < TVeskApp::SlotCount; ++i)
-    if (i != m_app.CurSlot) m_files.SaveAllEditors(i, false, true);
-  m_files.SaveAllEditors(m_app.CurSlot, false, true);
-}
-
 void TProjectSlots::LoadIntoCurrent(const std::string& name, bool sample, char group) {
   CloseCurrent();
   m_project.Load(name, sample, group);

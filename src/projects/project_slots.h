@@ -41,8 +41,6 @@ class TProjectSlots {
   void CloseCurrent();
   // Closes every slot but the current one, then checks file dates asking.
   void CloseOthers();
-  // Saves the modified files of the other slots, then of the current one.
-  void SaveAll();
   // Closes the current slot and loads a project into it.
   void LoadIntoCurrent(const std::string& name, bool sample, char group);
   void LoadIntoCurrent(const TProjectRef& ref);

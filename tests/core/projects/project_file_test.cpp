@@ -237,6 +237,23 @@ TEST(ProjectFile, DemoProjectStaysProtectedWhileAlwaysProtectIsOn) {
   EXPECT_TRUE(f.Slots().ProjectReadOnlyChecked());
   EXPECT_TRUE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
   EXPECT_EQ(f.host.beeps, beeps + 1);
+  // "File read only" cannot unprotect a file of it either.
+  f.app->EditorFiles().ToggleReadOnly();
+  EXPECT_TRUE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
+  EXPECT_TRUE(f.app->EditorFiles().FileReadOnlyChecked());
+  EXPECT_TRUE(f.Slots().ProjectReadOnlyChecked());
+  EXPECT_EQ(f.host.beeps, beeps + 2);
+}
+
+TEST(ProjectFile, StrayFileNumbersAreReadInOrder) {
+  ProjectFixture f;
+  f.AddProject("A|Gaps", "proj/Gaps.ppro",
+               "[Files]\r\nFile999999=c.pas\r\nFile7=b.pas\r\nFile2=a.pas\r\nFilex=z.pas\r\nFile=b.pas\r\n");
+  for (const char* n : {"a", "b", "c"}) f.dir.Write(std::string("proj/") + n + ".pas", Lines(2));
+  f.Start();
+  f.Load("Gaps");
+  EXPECT_EQ(f.TabFiles(0), (std::vector<std::string>{f.dir / "proj/a.pas", f.dir / "proj/b.pas", f.dir / "proj/c.pas"}));
+  EXPECT_EQ(f.Slot(0).ActiveTab, 1);
 }
 
 TEST(ProjectFile, MissingDemoProjectFileIsReportedNotCreated) {
