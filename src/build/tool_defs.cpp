@@ -1,5 +1,6 @@
 #include "build/tool_defs.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/paths.h"
@@ -102,14 +103,8 @@ std::string RelativeToProgramFolder(std::string_view value, std::string_view pro
   std::string rel = RelativePathTo(prog, programFolder);
   if (rel == prog) return v;  // no common root (another drive)
   if (IsPathDelim(prog.back())) rel = rel.empty() ? ".\\" : rel + "\\";
+  else if (rel.empty()) rel = ".";  // the program folder itself
   return rel + rest;
-}
-
-std::array<std::string, SystemPathCount> ReadSystemPaths(const TIniEditor& ctrl) {
-  std::array<std::string, SystemPathCount> paths;
-  for (int k = 0; k < SystemPathCount; ++k)
-    paths[static_cast<size_t>(k)] = ctrl.ReadStr(SecSystemPaths, "Path" + std::to_string(k), "");
-  return paths;
 }
 
 std::vector<std::string> ReadLanguageList(const TIniEditor& mainIni) {
@@ -126,7 +121,40 @@ std::string LanguageSourceExt(std::string_view language) {
   return dot == std::string_view::npos ? std::string() : std::string(language.substr(dot + 1));
 }
 
-TToolDefs ReadToolDefs(const TIniEditor& ctrl, const std::string& programFolder) {
+namespace {
+
+// The same reads on the text of a control file, for callers that hold the
+// bytes (the fuzzer): values come from the store's own parser.
+class TTextReader {
+ public:
+  explicit TTextReader(std::string_view bytes) : m_text(bytes) {}
+  std::string ReadStr(const std::string& section, const std::string& key, const std::string& def) const {
+    std::optional<std::string_view> v = m_text.Find(section, key);
+    return v ? std::string(v->substr(0, TIniEditor::MaxText)) : def;
+  }
+  bool ReadBool(const std::string& section, const std::string& key, bool def) const {
+    return TIniEditor::StrToBool(ReadStr(section, key, TIniEditor::BoolToStr(def)));
+  }
+  char ReadChar(const std::string& section, const std::string& key, char def) const {
+    std::string v = ReadStr(section, key, std::string(1, def));
+    return v.empty() ? def : v[0];
+  }
+  void ReadSection(const std::string& section, TStrings& keys) const { m_text.KeyNames(section, keys); }
+
+ private:
+  TIniText m_text;
+};
+
+template <class TReaderT>
+std::array<std::string, SystemPathCount> SystemPathsOf(const TReaderT& ctrl) {
+  std::array<std::string, SystemPathCount> paths;
+  for (int k = 0; k < SystemPathCount; ++k)
+    paths[static_cast<size_t>(k)] = ctrl.ReadStr(SecSystemPaths, "Path" + std::to_string(k), "");
+  return paths;
+}
+
+template <class TReaderT>
+TToolDefs ReadDefs(const TReaderT& ctrl, const std::string& programFolder) {
   TToolDefs d;
   d.ProgramFolder = IncludeTrailingDelim(programFolder);
   const std::string& pf = d.ProgramFolder;
@@ -168,9 +196,21 @@ TToolDefs ReadToolDefs(const TIniEditor& ctrl, const std::string& programFolder)
   d.Comments.Del1L = ctrl.ReadChar(SecDelimiters, "TComDel1L", NoDelimiter);
   d.Comments.Del2L = ctrl.ReadChar(SecDelimiters, "TComDel2L", NoDelimiter);
 
-  d.SystemPaths = ReadSystemPaths(ctrl);
+  d.SystemPaths = SystemPathsOf(ctrl);
   return d;
 }
+
+}  // namespace
+
+TToolDefs ReadToolDefs(const TIniEditor& ctrl, const std::string& programFolder) {
+  return ReadDefs(ctrl, programFolder);
+}
+
+TToolDefs ReadToolDefsFromText(std::string_view text, const std::string& programFolder) {
+  return ReadDefs(TTextReader(text), programFolder);
+}
+
+std::array<std::string, SystemPathCount> ReadSystemPaths(const TIniEditor& ctrl) { return SystemPathsOf(ctrl); }
 
 std::string TToolDefs::LanguageFile() const {
   if (Language.empty()) return {};

@@ -108,6 +108,8 @@ std::string ControlFilePath(const std::string& programFolder);
 
 // Reads the control file with every default (a missing file reads as empty).
 TToolDefs ReadToolDefs(const TIniEditor& ctrl, const std::string& programFolder);
+// The same on the bytes of a control file.
+TToolDefs ReadToolDefsFromText(std::string_view text, const std::string& programFolder);
 
 // Removes the program folder mark "{$i}" (and a delimiter right after it)
 // at the start; one inside the text is replaced by the program folder.

@@ -57,6 +57,7 @@ TEST(RelativeToProgramFolder, StoredForms) {
       {"false", "false"},
       {"", ""},
       {"C:\\A\\B\\tools\\", "tools\\"},
+      {"C:\\A\\B %Proj", ". %Proj"},
   };
   for (const Case& c : cases) EXPECT_EQ(RelativeToProgramFolder(c.in, kWinFolder), c.out) << c.in;
 }
@@ -150,6 +151,31 @@ TEST(ReadToolDefs, ReadsEveryKey) {
   EXPECT_EQ(d.SystemPaths[0], "{$i}\\..\\lib");
   EXPECT_EQ(d.SystemPaths[3], "C:\\units");
   EXPECT_EQ(d.SystemPaths[1], "");
+}
+
+TEST(ReadToolDefs, TextReaderMatchesTheFileReader) {
+  TempDir dir;
+  const std::string bytes =
+      "[controls]\r\nmake = ..\\m.exe %Proj \r\nMake=second\r\nPostProc=\r\n"
+      "[Waits]\nDebugW=yes\nRomSimW=0\n[Diverse]\nLanguage=" + std::string(300, 'L') + "\n"
+      "[Delimiters]\r\nTComDel2R=\r\nTLeftDelim=>>\r\n[DOCs]\r\nA=x.pdf\r\nB=\r\n"
+      "[System Paths]\r\nPath9=/lib\r\n";
+  dir.Write(ControlFileName, bytes);
+  TIniEditor ctrl(ControlFilePath(dir.Path()));
+  TToolDefs a = ReadToolDefs(ctrl, dir.Path());
+  TToolDefs b = ReadToolDefsFromText(bytes, dir.Path());
+  for (int n = 1; n <= ToolCount; ++n) {
+    EXPECT_EQ(a.Tool(n).command, b.Tool(n).command) << n;
+    EXPECT_EQ(a.Tool(n).wait, b.Tool(n).wait) << n;
+  }
+  EXPECT_EQ(a.Tool(1).command, ExpandPath("../m.exe", dir.Path()) + " %Proj");
+  EXPECT_FALSE(a.Tool(10).wait);
+  EXPECT_EQ(a.Language.size(), 255u);
+  EXPECT_EQ(a.Language, b.Language);
+  EXPECT_EQ(a.Delims, b.Delims);
+  EXPECT_EQ(a.Comments, b.Comments);
+  EXPECT_EQ(a.Docs, b.Docs);
+  EXPECT_EQ(a.SystemPaths, b.SystemPaths);
 }
 
 TEST(ReadToolDefs, HelpFileWithoutContextHelp) {
