@@ -199,7 +199,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
     break;
   }
   slot.Loaded = true;
-  m_app.View().CaptionChanged(m_files.MainCaption());
+  m_files.UpdateCaption();
   m_hooks.ReloadMacros();
   m_files.ActivateTab(slot.ActiveTab);
   m_app.View().ButtonsChanged();

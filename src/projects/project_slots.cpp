@@ -57,7 +57,7 @@ void TProjectSlots::Switch(int index, bool startingUp) {
     }
   }
   if (TEditorTab* tab = slot.CurEditor()) tab->Editor->SetFocus();
-  m_app.View().CaptionChanged(m_files.MainCaption());
+  m_files.UpdateCaption();
   m_app.View().ProjectPagesChanged();
 }
 

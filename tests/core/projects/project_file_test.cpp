@@ -76,6 +76,8 @@ TEST(ProjectFile, LoadThenCloseLeavesAnUnchangedProjectByteIdentical) {
   EXPECT_FALSE(main.ReadOnly());
   EXPECT_TRUE(s.Tabs[1]->Editor->ReadOnly());
   EXPECT_TRUE(f.host.messages.empty()) << f.host.LastText();
+  // The active tab is refreshed last, so its caption form wins.
+  EXPECT_EQ(f.app->EditorFiles().Caption(), "VARDO VESK32 [Blinky]-[" + (f.dir / "proj/lib/util.pas") + "]");
 
   f.Slots().CloseCurrent();
   EXPECT_EQ(f.dir.Read("proj/Blinky.ppro"), kRoundTripProject);
