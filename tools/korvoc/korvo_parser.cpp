@@ -476,6 +476,7 @@ int64_t TParser::ConstExpr(TType** typeOut, double* realOut, std::string* strOut
   };
   std::function<TVal(int)> expr;
   std::function<TVal()> primary = [&]() -> TVal {
+    TNest nest(*this);
     TVal v;
     const TToken& t = Cur();
     if (t.kind == TK::Int) { v.i = t.ival; Next(); return v; }
@@ -631,6 +632,7 @@ TType* TParser::ParseNamedType(const TToken& t) {
 }
 
 TType* TParser::ParseType(const std::string& name, TRoutine* routine) {
+  TNest nest(*this);
   TToken at = Cur();
   bool iface = m_inIface;
   TType* t = nullptr;

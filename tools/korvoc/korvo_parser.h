@@ -100,6 +100,17 @@ class TParser {
   int m_withUnknown = 0;                  // "with" on a value of unknown type
   bool m_inIface = false;
   bool m_lastWasExit = false;
+  int m_depth = 0;  // nesting of statements, expressions and types
+
+ public:
+  // Guards the recursion: deeply nested input is an error, not a crash.
+  struct TNest {
+    TParser& p;
+    TNest(TParser& parser) : p(parser) {
+      if (++p.m_depth > 200) p.Fail(p.Cur(), " Error: Nested too deeply");
+    }
+    ~TNest() { --p.m_depth; }
+  };
 };
 
 bool IsReservedWord(const std::string& upper);

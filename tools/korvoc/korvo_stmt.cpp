@@ -51,6 +51,7 @@ void TParser::StatementList(TRoutine* r, std::initializer_list<const char*> stop
 }
 
 void TParser::Statement(TRoutine* r) {
+  TNest nest(*this);
   const TToken t = Cur();
   if (t.Is(";") || t.Is("END") || t.Is("UNTIL") || t.Is("ELSE")) return;
   RecordLine(r, t, false);
@@ -229,6 +230,7 @@ TType* TParser::Designator(TRoutine* r, bool* isCall, bool* assignedResult) {
 }
 
 void TParser::Expression() {
+  TNest nest(*this);
   SimpleExpression();
   const TToken& t = Cur();
   if (t.Is("=") || t.Is("<>") || t.Is("<") || t.Is(">") || t.Is("<=") || t.Is(">=") || t.Is("IN")) {
@@ -260,6 +262,7 @@ void TParser::Term() {
 }
 
 void TParser::Factor() {
+  TNest nest(*this);
   const TToken& t = Cur();
   switch (t.kind) {
     case TK::Int: case TK::Real: case TK::Str:
