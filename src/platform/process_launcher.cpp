@@ -180,6 +180,11 @@ void TPosixProcessLauncher::End(TProcessId id, int graceMs) {
   Reap(it->second, true);
 }
 
+int64_t TPosixProcessLauncher::SystemId(TProcessId id) const {
+  auto it = m_children.find(id);
+  return it == m_children.end() ? 0 : it->second.pid;
+}
+
 int TPosixProcessLauncher::ExitCode(TProcessId id) const {
   auto it = m_children.find(id);
   return (it == m_children.end() || !it->second.ended) ? -1 : it->second.exitCode;

@@ -42,6 +42,9 @@ class IProcessLauncher {
   // Exit code of an ended process, -1 otherwise (tools' codes are never
   // used for decisions; tests look at them).
   virtual int ExitCode(TProcessId id) const = 0;
+  // The operating system's id of a started process (0 when unknown), for
+  // finding its windows.
+  virtual int64_t SystemId(TProcessId id) const { return 0; }
 };
 
 // Puts the launcher (e.g. "wine") in front of programs ending in ".exe".
@@ -60,6 +63,7 @@ class TPosixProcessLauncher : public IProcessLauncher {
   void Wait(TProcessId id, const std::function<void()>& tick, int intervalMs = 100) override;
   void End(TProcessId id, int graceMs = 2000) override;
   int ExitCode(TProcessId id) const override;
+  int64_t SystemId(TProcessId id) const override;
 
  private:
   struct TChild {
