@@ -127,13 +127,16 @@ TEST(IniEditorDisk, WritesReplaceTheFileAndKeepItsRights) {
   test::TempDir dir;
   std::string path = dir.Write("p.ini", "[S]\r\nk=1\r\n");
   ::chmod(path.c_str(), 0640);
-  ino_t before = StatOf(path).st_ino;
+  if (IsRoot()) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);  // a file of another user
+  struct stat old = StatOf(path);
   TIniEditor ini(path);
   ini.WriteStr("S", "k", "2");
   EXPECT_TRUE(ini.LastWriteOk());
   struct stat st = StatOf(path);
-  EXPECT_NE(st.st_ino, before);  // a new file renamed over the old one
+  EXPECT_NE(st.st_ino, old.st_ino);  // a new file renamed over the old one
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_uid, old.st_uid);
+  EXPECT_EQ(st.st_gid, old.st_gid);
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 1u);
