@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -111,10 +112,11 @@ int RunToolWindow(int argc, char** argv, TToolRole role) {
         Line(box, "Code: " + QString::number(codeSize) + " bytes", "CodeSize");
         auto* list = new QListWidget;
         list->setObjectName("Routines");
+        list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         for (const auto& r : routines)
           list->addItem(QString("%1  $%2  %3 bytes")
                             .arg(QString::fromStdString(r.name), -24)
-                            .arg(r.start, 6, 16, QChar('0'))
+                            .arg(QString::number(r.start, 16).toUpper().rightJustified(6, '0'))
                             .arg(r.end - r.start + 2));
         box->addWidget(list);
       } else {
