@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@
 extern char** environ;
 
 namespace {
+
+// CPU seconds the started programs used (user and system), so the figure
+// stays meaningful on a machine shared with other work.
+double g_childCpu = 0;
 
 int Run(const std::string& program, const std::vector<std::string>& args) {
   std::string path = std::string(VESK_PROGRAM_DIR) + "/" + program;
@@ -29,7 +34,9 @@ int Run(const std::string& program, const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage use {};
+  wait4(pid, &status, 0, &use);
+  g_childCpu += use.ru_utime.tv_sec + use.ru_utime.tv_usec / 1e6 + use.ru_stime.tv_sec + use.ru_stime.tv_usec / 1e6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -41,8 +48,10 @@ std::string TempFolder() {
 void BM_GenerateProject(benchmark::State& state) {
   std::string dir = TempFolder();
   std::string units = std::to_string(state.range(0)), decls = std::to_string(state.range(1));
+  g_childCpu = 0;
   for (auto _ : state)
     if (Run("korvogen", {dir + "gen", units, decls}) != 0) state.SkipWithError("korvogen failed (is it built?)");
+  state.counters["child_cpu_s"] = benchmark::Counter(g_childCpu, benchmark::Counter::kAvgIterations);
   std::filesystem::remove_all(dir);
 }
 
@@ -53,8 +62,10 @@ void BM_CompileProject(benchmark::State& state) {
     state.SkipWithError("korvogen failed (is it built?)");
     return;
   }
+  g_childCpu = 0;
   for (auto _ : state)
     if (Run("korvoc", {dir + "gen/Gen.ppro"}) != 0) state.SkipWithError("korvoc failed (is it built?)");
+  state.counters["child_cpu_s"] = benchmark::Counter(g_childCpu, benchmark::Counter::kAvgIterations);
   state.counters["declarations"] = static_cast<double>(state.range(0) * state.range(1));
   std::filesystem::remove_all(dir);
 }
@@ -62,10 +73,12 @@ void BM_CompileProject(benchmark::State& state) {
 void BM_GenerateAndCompile(benchmark::State& state) {
   std::string dir = TempFolder();
   std::string units = std::to_string(state.range(0)), decls = std::to_string(state.range(1));
+  g_childCpu = 0;
   for (auto _ : state) {
     if (Run("korvogen", {dir + "gen", units, decls}) != 0 || Run("korvoc", {dir + "gen/Gen.ppro"}) != 0)
       state.SkipWithError("the demo tool chain failed (is it built?)");
   }
+  state.counters["child_cpu_s"] = benchmark::Counter(g_childCpu, benchmark::Counter::kAvgIterations);
   std::filesystem::remove_all(dir);
 }
 
