@@ -9,6 +9,7 @@
 #include "core/toolchain/tool_runner.h"
 #include "fakes/temp_dir.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 
 namespace vesk::test {
 namespace {
@@ -144,6 +145,40 @@ TEST(ToolchainTools, GeneratedProjectCompilesCleanly) {
   for (const auto& p : r.problems) ADD_FAILURE() << p;
   EXPECT_TRUE(r.kinds.count("X_FUNC"));
   EXPECT_EQ(RunTool("korvogen", {dir, "101", "60"}, tmp.Path()), 2);
+}
+
+TEST(ToolchainTools, NewUnitFromTheTemplateCompiles) {
+  // the environment puts "Unit <name>;" before the template and "end <name>." after it
+  TempDir tmp;
+  std::string dir = CopySample(tmp, "Blinky");
+  std::string unit = "Unit Extra;\r\n" + Read(DemoSource() + "Unit.tmpl") + "end Extra.\r\n";
+  ASSERT_TRUE(WriteFileAtomic(dir + "Extra.pas", unit));
+  std::string main = Read(dir + "Blinky.pas");
+  size_t uses = main.find("uses Leds;");
+  ASSERT_NE(uses, std::string::npos);
+  main.replace(uses, 10, "uses Leds, Extra;");
+  ASSERT_TRUE(WriteFileAtomic(dir + "Blinky.pas", main));
+  ASSERT_EQ(RunTool("korvoc", {dir + "Blinky.ppro"}, dir), 0) << Read(dir + "Blinky.err");
+  EXPECT_NE(Read(dir + "Blinky.u").find("UNIT Extra;IF"), std::string::npos);
+}
+
+TEST(ToolchainTools, LanguageFileListsTheDialectsWordsSorted) {
+  std::vector<std::string> lines = SplitLines(Read(DemoSource() + "PASCAL.PAS.lng"));
+  ASSERT_GT(lines.size(), 50u);
+  std::set<std::string> words;
+  std::string last;
+  for (const auto& l : lines) {
+    size_t bar = l.find(" | ");
+    ASSERT_NE(bar, std::string::npos) << l;
+    std::string word = l.substr(0, bar);
+    EXPECT_NO_THROW(std::stol(l.substr(bar + 3))) << l;
+    EXPECT_LE(UpperCase(last), UpperCase(word)) << "not sorted at " << l;
+    last = word;
+    words.insert(UpperCase(word));
+  }
+  for (const char* w : {"PROGRAM", "UNIT", "INTERFACE", "IMPLEMENTATION", "PROCESS", "INTERRUPT", "DEVICE", "DEFINE",
+                        "EEPROM", "PIPE", "BYTE", "FIX64", "BITSET8", "SYSTIMER32"})
+    EXPECT_TRUE(words.count(w)) << w;
 }
 
 TEST(ToolchainTools, SmallWindowsStayOpenUntilClosed) {
