@@ -1,6 +1,7 @@
 #include "ui/tool_buttons.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -9,6 +10,7 @@
 #include "ui/feature_installers.h"
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
+#include "ui/tool_buttons_x11.h"
 
 namespace vesk {
 
@@ -29,6 +31,16 @@ const TButton kButtons[] = {
     {"btnRomSim", &TToolExec::RomSimBtnClick, 10}, {"btnWizz", &TToolExec::WizzBtnClick, 0},
 };
 
+// Tools' windows on X11; other platforms have no way to raise them.
+class TX11ToolWindows : public IToolWindows {
+ public:
+  explicit TX11ToolWindows(IProcessLauncher& launcher) : m_launcher(launcher) {}
+  void BringToFront(TProcessId process) override { BringProcessWindowToFront(m_launcher.SystemId(process)); }
+
+ private:
+  IProcessLauncher& m_launcher;
+};
+
 }  // namespace
 
 TToolButtons::TToolButtons(TVESKMainForm& form) : QObject(&form), m_form(form) {
@@ -47,6 +59,10 @@ TToolButtons::TToolButtons(TVESKMainForm& form) : QObject(&form), m_form(form) {
   };
   errors.OnFocusMain = [this] { m_form.activateWindow(); };
 
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    m_windows = std::make_unique<TX11ToolWindows>(m_service->Launcher());
+    exec.SetWindows(m_windows.get());
+  }
   exec.OnToolRun = [this](bool running) {
     if (QToolBar* bar = m_form.ToolBar()) bar->setEnabled(!running);
   };

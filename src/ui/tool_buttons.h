@@ -37,6 +37,7 @@ class TToolButtons : public QObject {
 
   TVESKMainForm& m_form;
   std::unique_ptr<TBuildService> m_service;
+  std::unique_ptr<IToolWindows> m_windows;
   TErrorPanel* m_panel = nullptr;
 };
 
