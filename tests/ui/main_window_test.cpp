@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -20,6 +21,7 @@
 #include "platform/paths.h"
 #include "ui/feature_installers.h"
 #include "ui/find_replace.h"
+#include "ui/key_mapping_dlg.h"
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
 #include "ui/vesk_application.h"
@@ -84,6 +86,7 @@ class MainWindowTest : public QObject {
   void exceptionsReachingTheLoopAreReported();
   void projectPagesSwitchTheView();
   void findAndReplaceOnTheCurrentEditor();
+  void keyMappingEditorChangesTheBeautifierKey();
 };
 
 void MainWindowTest::layoutAndCaptions() {
@@ -431,6 +434,37 @@ void MainWindowTest::findAndReplaceOnTheCurrentEditor() {
   memo->SetReadOnly(true);
   QCOMPARE(f.ReplaceAll(*memo, false), 0);
   QCOMPARE(memo->GetText(), std::string("1 one 1"));
+  form.App().Slots[0].Tabs.clear();
+}
+
+void MainWindowTest::keyMappingEditorChangesTheBeautifierKey() {
+  test::TempDir dir;
+  test::FakeHost host;
+  TVESKMainForm form(&host, dir.Path());
+  const TKeyCommand* b = form.Keys().Find(kBeautifierCommand);
+  QVERIFY(b);
+  QCOMPARE(b->category, std::string("Tools"));
+  QCOMPARE(b->name, std::string("Beautifier"));
+  QCOMPARE(ShortCutToText(b->shortCut), std::string("Ctrl+D"));
+  QVERIFY(form.Keys().Commands().size() > 50);  // the editor's own commands are listed too
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<TKeyMappingDlg*>(QApplication::activeModalWidget());
+    QVERIFY(dlg);
+    auto* table = dlg->findChild<QTableWidget*>("KeyTable");
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 1)->text() == "Beautifier") table->selectRow(r);
+    dlg->SetSelectedShortCut({'B', ssCtrl | ssAlt});
+    dlg->accept();
+  });
+  form.Action("actKeyMapping")->trigger();
+  QCOMPARE(ShortCutToText(form.Keys().Find(kBeautifierCommand)->shortCut), std::string("Ctrl+Alt+B"));
+  QCOMPARE(form.Action("actBeautifier")->text(), QString("Beautifier\tCtrl+Alt+B"));
+  QVERIFY(form.Lexers().Modified());  // kept in the library: closing asks about it
+  TEditorTab* tab = AddTab(form, 0, dir / "k.pas", "x\r\n");
+  QSignalSpy spy(&form, &TVESKMainForm::keyCommand);
+  QTest::keyClick(static_cast<TSyntMemo*>(tab->Editor.get()), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+  QCOMPARE(spy.count(), 1);
+  form.Lexers().SetModified(false);
   form.App().Slots[0].Tabs.clear();
 }
 
