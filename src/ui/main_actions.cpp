@@ -226,7 +226,7 @@ const std::vector<TButtonDef>& ButtonTable() {
 // A small icon drawn from a glyph, for buttons the theme has nothing for.
 QIcon DrawnIcon(const QString& glyph, unsigned rgb) {
   QIcon icon;
-  for (int size : {16, 22, 24, 32}) {
+  for (int size : {22}) {  // scaled for menus; drawing more sizes slows the start
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -273,7 +273,7 @@ void TVESKMainForm::BuildActions() {
   for (const TMenuDef& m : MenuTable()) {
     for (const TMenuRow& r : m.rows) {
       if (r.kind != TRow::Action && r.kind != TRow::Check) continue;
-      auto* a = new QAction(QString::fromUtf8(r.caption), this);
+      auto* a = new TVeskAction(QString::fromUtf8(r.caption), this);
       a->setObjectName(r.name);
       a->setCheckable(r.kind == TRow::Check);
       if (r.keys && r.keys[0] == '=') {
@@ -286,7 +286,7 @@ void TVESKMainForm::BuildActions() {
   }
   for (const TButtonDef& b : ButtonTable()) {
     if (!b.name) continue;
-    auto* a = new QAction(ButtonIcon(b), ShortHint(b.hint).section('\n', 0, 0), this);
+    auto* a = new TVeskAction(ButtonIcon(b), ShortHint(b.hint).section('\n', 0, 0), this);
     a->setObjectName(b.name);
     a->setToolTip(ShortHint(b.hint));
     a->setStatusTip(LongHint(b.hint));

@@ -50,15 +50,28 @@ const char* const kPanelNames[] = {"pnlPosition", "pnlState", "pnlLines", "pnlTo
 const int kPanelWidths[] = {80, 70, 90, 80, 100, 70, 80, 0};
 }  // namespace
 
-// QObject::receivers is protected; this reads it for the unbuilt-action test.
-class TActionProbe : public QAction {
- public:
-  static int Receivers(QAction* a) {
-    return static_cast<TActionProbe*>(a)->receivers(SIGNAL(triggered(bool))) +
-           static_cast<TActionProbe*>(a)->receivers(SIGNAL(triggered())) +
-           static_cast<TActionProbe*>(a)->receivers(SIGNAL(toggled(bool)));
-  }
-};
+namespace {
+bool IsTrigger(const QMetaMethod& signal) {
+  return signal == QMetaMethod::fromSignal(&QAction::triggered) || signal == QMetaMethod::fromSignal(&QAction::toggled);
+}
+}  // namespace
+
+void TVeskAction::connectNotify(const QMetaMethod& signal) {
+  if (IsTrigger(signal)) ++m_connections;
+  QAction::connectNotify(signal);
+}
+
+void TVeskAction::disconnectNotify(const QMetaMethod& signal) {
+  if (IsTrigger(signal) && m_connections > 0) --m_connections;
+  QAction::disconnectNotify(signal);
+}
+
+namespace {
+int Receivers(QAction* a) {
+  auto* v = dynamic_cast<TVeskAction*>(a);
+  return v ? v->Connections() : 1;
+}
+}  // namespace
 
 TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWidget* parent)
     : QMainWindow(parent) {
@@ -91,7 +104,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
 
   // The baseline of connections the window made itself.
   std::map<QAction*, int> baseline;
-  for (auto& [name, a] : m_actions) baseline[a] = TActionProbe::Receivers(a);
+  for (auto& [name, a] : m_actions) baseline[a] = Receivers(a);
   ConnectOwnActions();
 
   m_buildKeys.OnUndelivered = [this] { m_app->MsgBeep(); };
@@ -106,7 +119,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   // Anything nobody connected stays disabled: a menu entry never does nothing.
   for (auto& [name, a] : m_actions) {
     bool own = a->property("vesk_own").toBool();
-    if (!own && TActionProbe::Receivers(a) <= baseline[a]) {
+    if (!own && Receivers(a) <= baseline[a]) {
       a->setEnabled(false);
       a->setProperty("vesk_unbuilt", true);
     }

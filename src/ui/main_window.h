@@ -29,6 +29,7 @@
 // (undo, redo, cut, copy, paste, select all, print, find, search again,
 // replace, Toggle Folding, selection mode buttons), the editor options and
 // key mapping windows, the lexer menu and E&xit.
+#include <QAction>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -59,6 +60,21 @@ namespace vesk {
 class TSyntMemo;
 class TSyntMemoFactory;
 class TFindReplace;
+
+// The window's actions count the connections made to them, so the window
+// knows which ones no feature took up.
+class TVeskAction : public QAction {
+ public:
+  using QAction::QAction;
+  int Connections() const { return m_connections; }
+
+ protected:
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
+
+ private:
+  int m_connections = 0;
+};
 
 // Panels of the status line, left to right.
 enum class TStatusPanel { Position, State, Lines, Top, Size, Mode, Errors, Text };

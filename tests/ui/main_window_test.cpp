@@ -200,8 +200,7 @@ void MainWindowTest::buildKeyWatch() {
   form.show();
   TEditorTab* tab = AddTab(form, 0, dir / "a.pas", "begin\r\nend.\r\n");
   auto* memo = static_cast<TSyntMemo*>(tab->Editor.get());
-  form.SlotTabs(0)->addTab(memo, "a");
-  memo->setFocus();
+  memo->show();  // the watch sees keys anywhere in the program
   FakeBuild build;
   form.SetBuildCommands(&build);
 
