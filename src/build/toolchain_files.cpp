@@ -25,6 +25,14 @@ std::string FunctionListFileName(std::string_view compilerCommand) {
   std::string_view s = trimmed;
   if (!s.empty() && s[0] == '"') s.remove_prefix(1);
   if (s.empty()) return {};
+  // A program without an extension (usual on POSIX) ends where its
+  // parameters begin; the placeholders never belong to the name.
+  size_t params = s.find('%');
+  if (params != std::string_view::npos) {
+    std::string head = Trim(s.substr(0, params));
+    if (!head.empty() && head.back() == '"') head.pop_back();
+    s = std::string_view(trimmed).substr(trimmed.size() - s.size(), head.size());
+  }
   bool onlyDotsInStep = true;  // every character of the current step so far is a dot
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];

@@ -36,6 +36,8 @@ TEST(ToolChainFiles, FunctionListFromTheCompilerCommand) {
            {"/home/u/.wine/drive_c/tc/comp.exe", "/home/u/.wine/drive_c/tc/comp.funcs"},
            {"../tc/comp.exe", "../tc/comp.funcs"},
            {"  /tc/comp  ", "/tc/comp.funcs"},
+           {"/opt/tc/bin/korvoc %Proj", "/opt/tc/bin/korvoc.funcs"},   // no extension: the name ends before its parameters
+           {"\"/opt/my tc/korvoc\" %Proj -x", "/opt/my tc/korvoc.funcs"},
            {"", ""},
        })
     EXPECT_EQ(FunctionListFileName(r.command), r.expected) << r.command;
