@@ -43,8 +43,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
   struct stat old;
   bool hadOld = ::stat(path.c_str(), &old) == 0;
   if (hadOld && !S_ISREG(old.st_mode)) return false;
-  // An existing file we may not write stays as it is, as on Windows.
-  if (hadOld && ::access(path.c_str(), W_OK) != 0) return false;
+  // An existing file we may not write, or one marked read-only (no write
+  // bit at all, which root would otherwise ignore), stays as it is.
+  if (hadOld && (::access(path.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) return false;
 
   static std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
@@ -119,7 +120,10 @@ bool SetFileDateDos(const std::string& path, uint32_t dosDate) {
 }
 
 bool IsReadOnlyFile(const std::string& path) {
-  return FileExists(path) && ::access(path.c_str(), W_OK) != 0;
+  struct stat st;
+  if (!FileExists(path) || ::stat(path.c_str(), &st) != 0) return false;
+  // No write bit counts as read-only even for root, like the attribute.
+  return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
 }
 
 TFileStamp StampOf(const std::string& path) {
