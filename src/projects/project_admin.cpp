@@ -25,6 +25,12 @@ TProjectAdmin::TProjectAdmin(TVeskApp& app) : m_app(app), m_formatDate(&TProject
 tProjRec& TProjectAdmin::Slot() { return m_app.Cur(); }
 TIniEditor& TProjectAdmin::Main() { return m_app.MainIni; }
 void TProjectAdmin::MsgBeep() { m_app.MsgBeep(); }
+IHost& TProjectAdmin::Host() { return m_host ? *m_host : m_app.Host(); }
+
+TMsgButton TProjectAdmin::Message(TMsgKind kind, const std::string& text, TMsgButtons buttons) {
+  if (kind == TMsgKind::Error || kind == TMsgKind::Warning) MsgBeep();
+  return Host().MessageBox(kind, text, buttons);
+}
 
 int TProjectAdmin::GroupOfPrefix(const std::string& prefix) {
   if (prefix.size() != 1 || prefix[0] < 'A' || prefix[0] > 'J') return -1;
@@ -94,7 +100,7 @@ const std::array<std::string, AdminGroupCount>& TProjectAdmin::GroupCaptions() c
 bool TProjectAdmin::SetGroupCaption(const std::string& caption) {
   if (caption.empty()) {
     MsgBeep();
-    m_app.Host().MessageBox(TMsgKind::Error, "Caption too short!", mbRetry);
+    Host().MessageBox(TMsgKind::Error, "Caption too short!", mbRetry);
     return false;
   }
   // Kept in the settings too, which are written back at shut-down.
@@ -386,18 +392,18 @@ std::string TProjectAdmin::SaveTarget() const {
 
 bool TProjectAdmin::SaveEditPage(bool ask) {
   if (Fields.Name.empty() || !ChangedMark) return false;
-  if (ask && m_app.Host().MessageBox(TMsgKind::Confirmation, "Project " + Fields.Name + "\r" + "changed. Save?",
+  if (ask && Host().MessageBox(TMsgKind::Confirmation, "Project " + Fields.Name + "\r" + "changed. Save?",
                                      mbYes | mbNo) != mbYes)
     return false;
   std::string target = SaveTarget();
   if (!SameText(target, ProjectPath) && FileExists(target)) {
     // Saving under another name must not overwrite a different project.
-    m_app.Message(TMsgKind::Error, "Project file " + target + "\r" + "already exists!", mbCancel);
+    Message(TMsgKind::Error, "Project file " + target + "\r" + "already exists!", mbCancel);
     return false;
   }
   if (!DirectoryExists(ExtractFilePath(target))) {
     // The store would fail quietly and leave an entry without a file.
-    m_app.Message(TMsgKind::Error, "Directory " + ExtractFilePath(target) + "\r" + "not found!", mbCancel);
+    Message(TMsgKind::Error, "Directory " + ExtractFilePath(target) + "\r" + "not found!", mbCancel);
     return false;
   }
   BindProjectIni(target);
@@ -412,7 +418,7 @@ bool TProjectAdmin::SaveEditPage(bool ask) {
   ini.WriteReal("MainParams", "TotAccount", s.TotAccount);
   ini.WriteBool("SCCS", "$MainFile", true);
   if (!FileExists(target)) {
-    m_app.Message(TMsgKind::Error, "Project file " + target + "\r" + "could not be written!", mbCancel);
+    Message(TMsgKind::Error, "Project file " + target + "\r" + "could not be written!", mbCancel);
     return false;
   }
 
@@ -431,7 +437,7 @@ bool TProjectAdmin::NewEntryAllowed(const std::string& target) {
   if (!Main().ValueExists(kProjectsSection, key)) return true;
   std::string existing = Resolve(Main().ReadStr(kProjectsSection, key, ""), false);
   if (existing.empty() || SameText(existing, target)) return true;
-  m_app.Message(TMsgKind::Error, "Project already exists!", mbCancel);
+  Message(TMsgKind::Error, "Project already exists!", mbCancel);
   return false;
 }
 
@@ -441,7 +447,7 @@ void TProjectAdmin::SaveButton() {
   else if (Fields.Directory.empty()) error = "illegal directory in \"Directory\" field";
   else if (Fields.MainFile.find('*') != std::string::npos) error = "illegal file name in \"MainFile\" field";
   if (error) {
-    m_app.Message(TMsgKind::Error, error, mbCancel);
+    Message(TMsgKind::Error, error, mbCancel);
     return;
   }
   if (NewMode) {
@@ -481,7 +487,7 @@ void TProjectAdmin::TimeClear() {
 
 void TProjectAdmin::BrowseDirectory() {
   if (Fields.Name.empty()) {
-    m_app.Message(TMsgKind::Error, "Project name not specified! In \"Name\" field", mbAbort);
+    Message(TMsgKind::Error, "Project name not specified! In \"Name\" field", mbAbort);
     return;
   }
   if (!m_windows) return;
@@ -498,20 +504,20 @@ void TProjectAdmin::BrowseDirectory() {
   Fields.Directory = IncludeTrailingDelim(path);
   std::string native = NativePath(Fields.Directory);
   if (!DirectoryExists(native) &&
-      m_app.Host().MessageBox(TMsgKind::Confirmation, "Create new directory?", mbYes | mbNo) == mbYes &&
+      Host().MessageBox(TMsgKind::Confirmation, "Create new directory?", mbYes | mbNo) == mbYes &&
       !ForceDirectories(native))
-    m_app.Message(TMsgKind::Error, "Directory " + native + "\r" + "could not be created!", mbCancel);
+    Message(TMsgKind::Error, "Directory " + native + "\r" + "could not be created!", mbCancel);
   ChangedMark = true;
 }
 
 void TProjectAdmin::BrowseMainFile() {
   if (Fields.Directory.empty()) {
-    m_app.Message(TMsgKind::Error, "Project path not specified! In \"Directory\" field", mbAbort);
+    Message(TMsgKind::Error, "Project path not specified! In \"Directory\" field", mbAbort);
     return;
   }
   std::string folder = NativePath(Fields.Directory);
   if (!DirectoryExists(folder)) {
-    m_app.Message(TMsgKind::Error, "Project path not found! In \"Directory\" field", mbAbort);
+    Message(TMsgKind::Error, "Project path not found! In \"Directory\" field", mbAbort);
     return;
   }
   if (!m_windows) return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
 #include "app/ini_editor.h"
 
 namespace vesk {
@@ -113,6 +114,9 @@ class TProjectAdmin {
 
   void SetLink(IProjectAdminLink* link) { m_link = link; }
   void SetWindows(IAdminWindows* windows) { m_windows = windows; }
+  // Messages and dialogs go here instead of the program's host (the window
+  // places its boxes itself); nullptr returns to the program's host.
+  void SetHost(IHost* host) { m_host = host; }
   // How dates are shown; the window sets the user's format.
   void SetDateFormatter(std::function<std::string(double)> f) { m_formatDate = std::move(f); }
 
@@ -232,6 +236,8 @@ class TProjectAdmin {
   tProjRec& Slot();
   TIniEditor& Main();
   void MsgBeep();
+  IHost& Host();
+  TMsgButton Message(TMsgKind kind, const std::string& text, TMsgButtons buttons);
   void MoveOldProjects();
   void RefillRecent();
   std::string KeyForName(const std::string& name) const;
@@ -247,6 +253,7 @@ class TProjectAdmin {
   TVeskApp& m_app;
   IProjectAdminLink* m_link = nullptr;
   IAdminWindows* m_windows = nullptr;
+  IHost* m_host = nullptr;
   std::function<std::string(double)> m_formatDate;
   TIniEditor m_samplesIni;
   int m_curGroup = 0;

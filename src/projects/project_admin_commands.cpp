@@ -14,19 +14,19 @@ void TProjectAdmin::Import() {
   TFileDialogRequest req;
   req.title = "Import an existing project";
   req.filters = {{"projects", "*.ppro"}};
-  std::vector<std::string> files = m_app.Host().OpenFileDialog(req);
+  std::vector<std::string> files = Host().OpenFileDialog(req);
   if (files.empty() || files[0].empty()) return;
   ImportFile(files[0]);
 }
 
 bool TProjectAdmin::ImportFile(const std::string& path) {
   if (!SameText(ExtractFileExt(path), ".PPRO")) {
-    m_app.Message(TMsgKind::Error, "illegal project name in \"Name\" field", mbCancel);
+    Message(TMsgKind::Error, "illegal project name in \"Name\" field", mbCancel);
     return false;
   }
   std::string native = NativePath(path);
   if (!FileExists(native)) {
-    m_app.Message(TMsgKind::Error, "Project file " + path + "\r" + "not found!", mbCancel);
+    Message(TMsgKind::Error, "Project file " + path + "\r" + "not found!", mbCancel);
     return false;
   }
   TIniEditor& ini = *Slot().ProjectIni;
@@ -39,14 +39,14 @@ bool TProjectAdmin::ImportFile(const std::string& path) {
   BindProjectIni(native);
   std::string mainFile = ini.ReadStr("MainParams", "MainFile", "");
   if (!SameText(ExtractFileExt(mainFile), ".PAS")) {
-    m_app.Message(TMsgKind::Error, "illegal Mainfile name in \"MainFile\" field", mbCancel);
+    Message(TMsgKind::Error, "illegal Mainfile name in \"MainFile\" field", mbCancel);
     rebind();
     return false;
   }
   std::string name = ChangeFileExt(ExtractFileName(native), "");
   std::string key = GroupLetter() + "|" + name;
   if (Main().ValueExists(kProjectsSection, key)) {
-    m_app.Message(TMsgKind::Error, "Project already exists!", mbCancel);
+    Message(TMsgKind::Error, "Project already exists!", mbCancel);
     rebind();
     return false;
   }
@@ -76,7 +76,7 @@ void TProjectAdmin::DeleteSelected() {
     return;
   }
   TAdminRow row = rows[static_cast<size_t>(sel)];
-  if (m_app.Host().MessageBox(TMsgKind::Confirmation, "Delete Project\r" + row.Name + "?", mbYes | mbNo) != mbYes)
+  if (Host().MessageBox(TMsgKind::Confirmation, "Delete Project\r" + row.Name + "?", mbYes | mbNo) != mbYes)
     return;
   // Only the list entry goes; the project's files stay where they are.
   Main().EraseEntry(kProjectsSection, row.Key);
@@ -167,7 +167,7 @@ void TProjectAdmin::Drop() {
   std::string newKey = std::string(1, static_cast<char>('A' + target)) + "|" + row.Name;
   if (Main().ValueExists(kProjectsSection, newKey)) {
     // Writing over it would drop the other project from the list.
-    m_app.Message(TMsgKind::Error, "Project already exists!", mbCancel);
+    Message(TMsgKind::Error, "Project already exists!", mbCancel);
     return;
   }
   for (tProjRec& s : m_app.Slots)

@@ -179,10 +179,11 @@ void TGroupTabs::dropEvent(QDropEvent* e) {
 // --- the window -----------------------------------------------------------------
 
 TProjectAdminDlg::TProjectAdminDlg(TVeskApp& app, TProjectAdmin& admin, QWidget* parent)
-    : QDialog(parent), m_app(app), m_admin(admin), m_windows(app, this) {
+    : QDialog(parent), m_app(app), m_admin(admin), m_windows(app, this), m_placedHost(app.Host(), this) {
   setObjectName("ProjectAdmin");
   setWindowTitle("Project Administration");
   m_admin.SetWindows(&m_windows);
+  m_admin.SetHost(&m_placedHost);
   m_admin.SetDateFormatter(&LocaleDate);
 
   m_pages = new TAdminPageControl(this);
@@ -222,6 +223,11 @@ TProjectAdminDlg::TProjectAdminDlg(TVeskApp& app, TProjectAdmin& admin, QWidget*
     m_admin.LoadSampleRow(m_sampleList->currentRow());
     FinishLoad();
   });
+}
+
+TProjectAdminDlg::~TProjectAdminDlg() {
+  m_admin.SetWindows(nullptr);
+  m_admin.SetHost(nullptr);
 }
 
 QPushButton* TProjectAdminDlg::Button(const char* text, const char* name, QWidget* parent) {
@@ -299,19 +305,19 @@ QWidget* TProjectAdminDlg::BuildEditPage() {
   connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_admin.SetNameText(t.toLatin1().toStdString()); });
   connect(m_mainFile, &QLineEdit::textEdited, this,
           [this](const QString& t) { m_admin.SetMainFileText(t.toLatin1().toStdString()); });
-  auto act = [this](QPushButton* b, void (TProjectAdmin::*fn)()) {
+  auto act = [this](QPushButton* b, std::function<void(TProjectAdmin&)> fn) {
     connect(b, &QPushButton::clicked, this, [this, fn] {
-      (m_admin.*fn)();
+      fn(m_admin);
       Refresh();
     });
   };
-  act(dirBtn, &TProjectAdmin::BrowseDirectory);
-  act(mainBtn, &TProjectAdmin::BrowseMainFile);
-  act(updateBtn, &TProjectAdmin::TimeUpdate);
-  act(timeClearBtn, &TProjectAdmin::TimeClear);
-  act(clearBtn, &TProjectAdmin::ClearEdit);
-  act(saveBtn, &TProjectAdmin::SaveButton);
-  act(infoBtn, &TProjectAdmin::ShowInfo);
+  act(dirBtn, [](TProjectAdmin& a) { a.BrowseDirectory(); });
+  act(mainBtn, [](TProjectAdmin& a) { a.BrowseMainFile(); });
+  act(updateBtn, [](TProjectAdmin& a) { a.TimeUpdate(); });
+  act(timeClearBtn, [](TProjectAdmin& a) { a.TimeClear(); });
+  act(clearBtn, [](TProjectAdmin& a) { a.ClearEdit(); });
+  act(saveBtn, [](TProjectAdmin& a) { a.SaveButton(); });
+  act(infoBtn, [](TProjectAdmin& a) { a.ShowInfo(); });
   return page;
 }
 

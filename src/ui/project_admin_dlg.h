@@ -87,6 +87,7 @@ class TProjectAdminDlg : public QDialog {
 
  public:
   TProjectAdminDlg(TVeskApp& app, TProjectAdmin& admin, QWidget* parent = nullptr);
+  ~TProjectAdminDlg() override;
 
   // Opens the window modally; true when it closes with the load result.
   bool Execute(TAdminPage page, bool newMode);
@@ -125,6 +126,7 @@ class TProjectAdminDlg : public QDialog {
   TVeskApp& m_app;
   TProjectAdmin& m_admin;
   TQtAdminWindows m_windows;
+  TPlacedHost m_placedHost;
   TAdminPageControl* m_pages;
   TGroupTabs* m_tabs;
   TGroupList* m_groupList;

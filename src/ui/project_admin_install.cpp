@@ -3,6 +3,7 @@
 // "New &Project", and the filling of its lists at the first activation.
 #include <QAction>
 #include <QObject>
+#include <QPointer>
 
 #include "app/vesk_app.h"
 #include "projects/project_admin.h"
@@ -33,6 +34,9 @@ class TProjectAdminFeature : public QObject {
     }, 450);
   }
 
+  // The window belongs to the main window but must go before the core it uses.
+  ~TProjectAdminFeature() override { delete m_dlg; }
+
   TProjectAdminDlg* Dialog() const { return m_dlg; }
 
  private:
@@ -57,7 +61,7 @@ class TProjectAdminFeature : public QObject {
   TVESKMainForm& m_form;
   TProjectAdmin m_admin;
   TAppAdminLink m_link;
-  TProjectAdminDlg* m_dlg = nullptr;
+  QPointer<TProjectAdminDlg> m_dlg;
 };
 
 void InstallProjectAdmin(TVESKMainForm& form) { new TProjectAdminFeature(form); }

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "ui/dir_edit_dlg.h"
 #include "ui/list_dialog.h"
+#include "ui/qt_host.h"
 
 namespace vesk {
 
@@ -176,6 +177,15 @@ void TCmtEdit::done(int result) {
       Save();
   }
   QDialog::done(result);
+}
+
+// --- TPlacedHost -----------------------------------------------------------------
+
+TMsgButton TPlacedHost::MessageBox(TMsgKind kind, const std::string& text, TMsgButtons buttons) {
+  // Only the program's own dialogs can be placed; other hosts answer as they do.
+  if (m_owner && m_owner->isVisible() && dynamic_cast<TQtHost*>(&m_inner))
+    return TQtHost::MessageBoxAt(m_owner, 80, 50, kind, text, buttons);
+  return m_inner.MessageBox(kind, text, buttons);
 }
 
 // --- TQtAdminWindows ------------------------------------------------------------

@@ -80,6 +80,31 @@ class TCmtEdit : public QDialog {
 class TListDialog;
 class TDirEditDlg;
 
+// The program's host, with the administration's message boxes placed 80
+// pixels right of and 50 below the top-left corner of its window.
+class TPlacedHost : public IHost {
+ public:
+  TPlacedHost(IHost& inner, QWidget* owner) : m_inner(inner), m_owner(owner) {}
+  TMsgButton MessageBox(TMsgKind kind, const std::string& text, TMsgButtons buttons) override;
+  void Beep() override { m_inner.Beep(); }
+  std::vector<std::string> OpenFileDialog(const TFileDialogRequest& r) override { return m_inner.OpenFileDialog(r); }
+  std::string SaveFileDialog(const TFileDialogRequest& r) override { return m_inner.SaveFileDialog(r); }
+  std::string SelectFolder(const std::string& t, const std::string& f) override { return m_inner.SelectFolder(t, f); }
+  bool InputQuery(const std::string& c, const std::string& p, std::string& v) override {
+    return m_inner.InputQuery(c, p, v);
+  }
+  bool OpenWithAssociated(const std::string& path) override { return m_inner.OpenWithAssociated(path); }
+  bool MoveToTrash(const std::string& path) override { return m_inner.MoveToTrash(path); }
+  void SetClipboardText(const std::string& text) override { m_inner.SetClipboardText(text); }
+  void PrintLines(const std::string& t, const std::vector<std::string>& l) override { m_inner.PrintLines(t, l); }
+  void SetBusy(bool busy) override { m_inner.SetBusy(busy); }
+  void ProcessPaintEvents() override { m_inner.ProcessPaintEvents(); }
+
+ private:
+  IHost& m_inner;
+  QWidget* m_owner;
+};
+
 // Opens the real windows for the core.
 class TQtAdminWindows : public IAdminWindows {
  public:
