@@ -71,25 +71,29 @@ TEditorTabsView::TEditorTabsView(TVESKMainForm& form)
 }
 
 void TEditorTabsView::ConnectCommands() {
-  struct TCommand {
-    const char* name;
-    void (TEditorFiles::*run)();
-  };
   // Commands whose result the window does not need.
-  static const TCommand commands[] = {
-      {"actOpenFile", &TEditorFiles::OpenDialog},       {"btnOpen", &TEditorFiles::OpenDialog},
-      {"actOpenMainFile", &TEditorFiles::OpenMainFile}, {"actSaveProject", &TEditorFiles::SaveProject},
-      {"actSaveAllProjects", &TEditorFiles::SaveAllProjects},
-      {"actInsertFile", &TEditorFiles::InsertFile},     {"actSaveBlock", &TEditorFiles::SaveBlock},
-      {"actFileReadOnly", &TEditorFiles::ToggleReadOnly},
-      {"actReplaceTabs", &TEditorFiles::ReplaceTabs},   {"actGoToLine", &TEditorFiles::GoToLine},
-      {"actClearMarkers", &TEditorFiles::ClearMarkers}, {"actOpenProjectPath", &TEditorFiles::OpenProjectPath},
-      {"actOpenFilePath", &TEditorFiles::OpenFilePath}, {"actShowFilePath", &TEditorFiles::ShowFilePath},
-      {"actBeautifier", &TEditorFiles::Format},         {"btnFormat", &TEditorFiles::Format},
+  using TRun = void (*)(TEditorFiles&);
+  static const std::pair<const char*, TRun> commands[] = {
+      {"actOpenFile", [](TEditorFiles& f) { f.OpenDialog(); }},
+      {"btnOpen", [](TEditorFiles& f) { f.OpenDialog(); }},
+      {"actOpenMainFile", [](TEditorFiles& f) { f.OpenMainFile(); }},
+      {"actSaveProject", [](TEditorFiles& f) { f.SaveProject(); }},
+      {"actSaveAllProjects", [](TEditorFiles& f) { f.SaveAllProjects(); }},
+      {"actInsertFile", [](TEditorFiles& f) { f.InsertFile(); }},
+      {"actSaveBlock", [](TEditorFiles& f) { f.SaveBlock(); }},
+      {"actFileReadOnly", [](TEditorFiles& f) { f.ToggleReadOnly(); }},
+      {"actReplaceTabs", [](TEditorFiles& f) { f.ReplaceTabs(); }},
+      {"actGoToLine", [](TEditorFiles& f) { f.GoToLine(); }},
+      {"actClearMarkers", [](TEditorFiles& f) { f.ClearMarkers(); }},
+      {"actOpenProjectPath", [](TEditorFiles& f) { f.OpenProjectPath(); }},
+      {"actOpenFilePath", [](TEditorFiles& f) { f.OpenFilePath(); }},
+      {"actShowFilePath", [](TEditorFiles& f) { f.ShowFilePath(); }},
+      {"actBeautifier", [](TEditorFiles& f) { f.Format(); }},
+      {"btnFormat", [](TEditorFiles& f) { f.Format(); }},
   };
-  for (const TCommand& c : commands)
-    if (QAction* a = m_form.Action(c.name)) connect(a, &QAction::triggered, this, [this, run = c.run] {
-        (m_files.*run)();
+  for (const auto& [name, run] : commands)
+    if (QAction* a = m_form.Action(name)) connect(a, &QAction::triggered, this, [this, run = run] {
+        run(m_files);
         UpdateButtons();
       });
   auto on = [this](const char* name, auto fn) {
