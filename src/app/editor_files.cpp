@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/editor_marks.h"
+#include "app/editor_options.h"
 #include "app/path_shorten.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -131,21 +132,7 @@ bool TEditorFiles::OpenFileAt(const std::string& path, int line, int column, boo
 }
 
 TEditorLook TEditorFiles::BaseLook() const {
-  const TEditorSettings& e = m_app.Settings.Editor;
-  TEditorLook look;
-  look.fontName = e.FontName;
-  look.fontSize = e.FontSize;
-  look.fontStyle = e.FontStyle;
-  look.textColor = static_cast<uint32_t>(e.TextColor);
-  look.backColor = static_cast<uint32_t>(e.TextBack);
-  look.rightEdge = e.RightEdge;
-  look.rightEdgeColor = static_cast<uint32_t>(e.RightEdgeColor);
-  look.tabWidth = e.TabSize;
-  look.smartTabs = e.SmartTabs;
-  look.lineNumbersVisible = e.LineNumbersVisible;
-  look.numberingStyle = e.NumberingStyle;
-  look.options = e.EditorOpt;
-  return look;
+  return BaseEditorLook(m_app.Settings.Editor);
 }
 
 std::string TEditorFiles::AnalyzerFor(const std::string& path) const {

@@ -109,8 +109,7 @@ void StoreOptionValues(const TEditorOptionValues& v, TMainSettings& s) {
 
 int PopupFontSize(int fontSize) { return std::clamp(fontSize, 9, 11); }
 
-TEditorLook EditorLookFrom(const TMainSettings& s, const std::string& fileName, bool protectedLook) {
-  const TEditorSettings& e = s.Editor;
+TEditorLook BaseEditorLook(const TEditorSettings& e) {
   TEditorLook l;
   l.fontName = e.FontName;
   l.fontSize = e.FontSize;
@@ -124,6 +123,12 @@ TEditorLook EditorLookFrom(const TMainSettings& s, const std::string& fileName, 
   l.lineNumbersVisible = e.LineNumbersVisible;
   l.numberingStyle = e.NumberingStyle;
   l.options = e.EditorOpt;
+  return l;
+}
+
+TEditorLook EditorLookFrom(const TMainSettings& s, const std::string& fileName, bool protectedLook) {
+  const TEditorSettings& e = s.Editor;
+  TEditorLook l = BaseEditorLook(e);
   std::string ext = UpperCase(ExtractFileExt(fileName));
   bool listing = ext == ".ASM" || ext == ".LST";
   bool pascal = ext == ".PAS" || ext == ".PPAS" || ext == ".INC";

@@ -68,6 +68,9 @@ inline bool HasBit(uint32_t set, int bit) { return (set >> bit) & 1u; }
 // The font size of the declaration popup for the editor font size.
 int PopupFontSize(int fontSize);
 
+// The editor settings as an editor look, before any per-file colours.
+TEditorLook BaseEditorLook(const TEditorSettings& e);
+
 // The look an editor of a file gets from the settings (colours of a
 // protected editor when `protectedLook`). ".ASM"/".LST" keep their own
 // colours and are never shown protected; other files that are not Pascal

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/text_tabs.h"
+
 namespace vesk {
 
 namespace {
@@ -141,25 +143,13 @@ void TMemoryEditor::ReplaceTabs(int start, int length) {
   if (m_readOnly) return;
   size_t s = length > 0 ? static_cast<size_t>(start) : 0;
   size_t e = length > 0 ? std::min(m_text.size(), static_cast<size_t>(start + length)) : m_text.size();
-  int width = std::max(1, m_look.tabWidth);
-  std::string out = m_text.substr(0, s);
   // Column counting starts at the beginning of the line holding `s`.
   int col = 0;
   for (size_t i = s; i > 0 && !EolAt(m_text, i - 1) && m_text[i - 1] != '\n'; --i) ++col;
   bool changed = false;
-  for (size_t i = s; i < e; ++i) {
-    char c = m_text[i];
-    if (c == '\t') {
-      int n = width - (col % width);
-      out.append(static_cast<size_t>(n), ' ');
-      col += n;
-      changed = true;
-    } else {
-      out += c;
-      col = (c == '\r' || c == '\n') ? 0 : col + 1;
-    }
-  }
-  out += m_text.substr(e);
+  std::string out = m_text.substr(0, s) +
+                    ExpandHardTabs(std::string_view(m_text).substr(s, e - s), col, m_look.tabWidth, changed) +
+                    m_text.substr(e);
   if (changed) Edit(std::move(out));
 }
 

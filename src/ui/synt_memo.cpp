@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <algorithm>
 
+#include "app/text_tabs.h"
 #include "platform/paths.h"
 #include "ui/qt_convert.h"
 
@@ -446,22 +447,9 @@ void TSyntMemo::ReplaceTabs(int start, int length) {
   std::string all = GetText();
   size_t s = length > 0 ? static_cast<size_t>(std::clamp(start, 0, static_cast<int>(all.size()))) : 0;
   size_t e = length > 0 ? std::min(all.size(), s + static_cast<size_t>(length)) : all.size();
-  int width = std::max(1, m_look.tabWidth);
   int col = static_cast<int>(s - static_cast<size_t>(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, s))));
-  std::string out;
   bool changed = false;
-  for (size_t i = s; i < e; ++i) {
-    char c = all[i];
-    if (c == '\t') {
-      int n = width - (col % width);
-      out.append(static_cast<size_t>(n), ' ');
-      col += n;
-      changed = true;
-    } else {
-      out += c;
-      col = (c == '\r' || c == '\n') ? 0 : col + 1;
-    }
-  }
+  std::string out = ExpandHardTabs(std::string_view(all).substr(s, e - s), col, m_look.tabWidth, changed);
   if (!changed) return;
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_SETTARGETSTART, s);
