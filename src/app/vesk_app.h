@@ -48,10 +48,6 @@ class TVeskApp {
   std::unique_ptr<TToolDefs> Tools;
   // Word list of the current language, replaced on each project load.
   std::unique_ptr<TDictionary> Dictionary;
-  // Closes every open project and returns what loads them again; set by
-  // the project slots. The system administration window runs in between.
-  std::function<std::function<void()>()> CloseAllProjects;
-
   std::array<tProjRec, SlotCount> Slots;
   int CurSlot = 0;
   tProjRec& Cur() { return Slots[static_cast<size_t>(CurSlot)]; }

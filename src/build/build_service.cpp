@@ -45,6 +45,8 @@ bool TBuildService::LoadErrorList(int slot) {
 
 bool TBuildService::ErrorPanelShowing() const { return m_errors->Visible(); }
 
+void TBuildService::HideErrorList() { m_errors->Hide(); }
+
 void TBuildService::LoadUnusedList(int slot) {
   if (slot != m_app.CurSlot) return;
   m_errors->CheckForUnused(true);

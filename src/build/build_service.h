@@ -28,6 +28,7 @@ class TBuildService : public IProjectHooks {
   // Project load and switch.
   bool LoadErrorList(int slot) override;
   bool ErrorPanelShowing() const override;
+  void HideErrorList() override;
   void LoadUnusedList(int slot) override;
 
  private:

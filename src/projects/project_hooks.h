@@ -23,6 +23,8 @@ class IProjectHooks {
   virtual bool LoadErrorList(int slot) { return false; }
   // True while the error list panel is showing.
   virtual bool ErrorPanelShowing() const { return false; }
+  // Before all projects are closed for the system administration.
+  virtual void HideErrorList() {}
   // Load and switch: the unused-symbol list (only when a listing switch is on).
   virtual void LoadUnusedList(int slot) {}
   // Load: the keyboard macro table is reloaded.
@@ -54,6 +56,7 @@ class TProjectHookList : public IProjectHooks {
   bool ErrorPanelShowing() const override {
     return std::any_of(m_list.begin(), m_list.end(), [](const IProjectHooks* h) { return h->ErrorPanelShowing(); });
   }
+  void HideErrorList() override { for (auto* h : m_list) h->HideErrorList(); }
   void LoadUnusedList(int s) override { for (auto* h : m_list) h->LoadUnusedList(s); }
   void ReloadMacros() override { for (auto* h : m_list) h->ReloadMacros(); }
   void StoreVersion(int s) override { for (auto* h : m_list) h->StoreVersion(s); }

@@ -173,13 +173,48 @@ void TProjectSlots::RestoreLastProjects() {
   count = std::min(count, MaxRestored);
   for (int i = count - 1; i >= 0; --i) {
     SelectPage(i);
-    std::string group, name;
-    SplitProjectKey(mi.ReadStr(kProjectLoad, std::to_string(i), ""), group, name);
-    const bool sample = group.size() > 1;
-    const char letter = (!sample && GroupIndexOf(group) >= 0) ? group[0] : 'A';
-    if (!name.empty()) LoadIntoCurrent(name, sample, letter);
+    LoadKey(mi.ReadStr(kProjectLoad, std::to_string(i), ""));
   }
   FinishRestore(std::clamp(mi.ReadInt(kProjectLoad, "OpenProj", 0), 0, TVeskApp::SlotCount - 1));
+}
+
+void TProjectSlots::LoadKey(const std::string& key) {
+  std::string group, name;
+  SplitProjectKey(key, group, name);
+  const bool sample = group.size() > 1;
+  const char letter = (!sample && GroupIndexOf(group) >= 0) ? group[0] : 'A';
+  if (!name.empty()) LoadIntoCurrent(name, sample, letter);
+}
+
+TOpenProjects TProjectSlots::CloseAll() {
+  TOpenProjects open;
+  open.Active = m_app.CurSlot;
+  for (int i = 0; i < TVeskApp::SlotCount; ++i) {
+    const tProjRec& s = m_app.Slots[static_cast<size_t>(i)];
+    if (!s.ProjectName.empty()) open.Keys[static_cast<size_t>(i)] = s.Key;
+  }
+  m_hooks.HideErrorList();
+  for (int i = TVeskApp::SlotCount - 1; i >= 0; --i) {
+    m_app.CurSlot = i;
+    CloseCurrent();
+  }
+  m_app.CurSlot = open.Active;
+  m_app.View().ProjectPagesChanged();
+  return open;
+}
+
+void TProjectSlots::ReopenAll(const TOpenProjects& open) {
+  bool any = false;
+  for (int i = 0; i < TVeskApp::SlotCount; ++i) {
+    const std::string& key = open.Keys[static_cast<size_t>(i)];
+    if (key.empty()) continue;
+    any = true;
+    SelectPage(i);
+    LoadKey(key);
+  }
+  const int active = std::clamp(open.Active, 0, TVeskApp::SlotCount - 1);
+  if (any) FinishRestore(active);
+  else SelectPage(active);
 }
 
 void TProjectSlots::ShutDown() {

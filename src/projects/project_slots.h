@@ -3,6 +3,7 @@
 // closing one or the others, saving all, the project read-only switch,
 // reordering by dragging a project page, the "&Reopen..." menu, and the
 // projects remembered across runs ("ProjectLoad").
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct TPageLook {
   std::string Caption;
   bool Bold = false;      // the active page
   uint32_t Color = PageNormalColor;
+};
+
+// The projects that were open before all slots were closed: the key of
+// each slot (empty for an empty one) and the page that was active.
+struct TOpenProjects {
+  std::array<std::string, TVeskApp::SlotCount> Keys;
+  int Active = 0;
 };
 
 class TProjectSlots {
@@ -72,11 +80,20 @@ class TProjectSlots {
   // Shut-down: closes slots 4 to 1 and writes "ProjectLoad".
   void ShutDown();
 
+  // Around the system administration: hides the error list, closes every
+  // slot (4 to 1) and returns what was open; ReopenAll loads each project
+  // back into its own slot and activates the page that was active.
+  TOpenProjects CloseAll();
+  void ReopenAll(const TOpenProjects& open);
+
   // Pages and records share their order: page i shows slot i.
   TPageLook PageLook(int index) const;
 
  private:
   void Switch(int index, bool startingUp);
+  // Loads the project of a remembered key ("group|name") into the current
+  // slot; a group part longer than one letter marks a sample project.
+  void LoadKey(const std::string& key);
 
   TVeskApp& m_app;
   TEditorFiles& m_files;

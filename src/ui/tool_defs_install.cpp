@@ -1,8 +1,11 @@
 // Wires the system options, system administration and project options
 // windows to their menu entries.
+#include "ui/tool_defs_install.h"
+
 #include <QAction>
 
 #include "app/vesk_app.h"
+#include "projects/project_slots.h"
 #include "ui/comp_opt_dlg.h"
 #include "ui/dir_edit_dlg.h"
 #include "ui/feature_installers.h"
@@ -21,17 +24,20 @@ TFolderChooser FolderChooser(QWidget* parent) {
   };
 }
 
+}  // namespace
+
 void ShowSysAdmin(TVESKMainForm& form) {
   TVeskApp& app = form.App();
   // The definitions are edited with no project open; they come back after.
-  std::function<void()> reopen;
-  if (app.CloseAllProjects) reopen = app.CloseAllProjects();
+  const TOpenProjects open = app.Projects().CloseAll();
   {
     TSysAdminDlg dlg(form.Host(), app.MainIni, app.ProgramFolder(), &form);
     dlg.exec();
   }
-  if (reopen) reopen();
+  app.Projects().ReopenAll(open);
 }
+
+namespace {
 
 void Install(TVESKMainForm& form) {
   if (QAction* a = form.Action("actSysOptions"))

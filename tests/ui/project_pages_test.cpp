@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/vesk_app.h"
@@ -16,6 +17,7 @@
 #include "projects/project_slots.h"
 #include "ui/main_window.h"
 #include "ui/project_pages.h"
+#include "ui/tool_defs_install.h"
 
 using namespace vesk;
 
@@ -141,6 +143,34 @@ class ProjectPagesTest : public QObject {
     close->trigger();
     QCOMPARE(Bar()->tabText(0), QString(" ---"));
     QCOMPARE(m_form->SlotTabs(0)->count(), 0);
+  }
+
+  // The system administration runs with every project closed; the
+  // projects come back into their own slots afterwards.
+  void systemAdministrationClosesAndReopensTheProjects() {
+    App().Projects().LoadIntoCurrent("One", false, 'A');
+    QTest::mouseClick(Bar(), Qt::LeftButton, Qt::NoModifier, PageCentre(2));
+    App().Projects().LoadIntoCurrent("Two", false, 'A');
+
+    bool shown = false;
+    std::vector<std::string> namesWhileShown;
+    QTimer::singleShot(0, [&] {
+      QWidget* dlg = QApplication::activeModalWidget();
+      shown = dlg != nullptr;
+      for (const tProjRec& s : App().Slots) namesWhileShown.push_back(s.ProjectName);
+      if (dlg) dlg->close();
+    });
+    ShowSysAdmin(*m_form);
+
+    QVERIFY(shown);
+    QCOMPARE(namesWhileShown, (std::vector<std::string>{"", "", "", ""}));
+    QCOMPARE(App().Slots[0].ProjectName, std::string("One"));
+    QCOMPARE(App().Slots[1].ProjectName, std::string(""));
+    QCOMPARE(App().Slots[2].ProjectName, std::string("Two"));
+    QCOMPARE(App().CurSlot, 2);
+    QCOMPARE(Bar()->tabText(2), QString("Two"));
+    QCOMPARE(m_form->SlotTabs(2)->count(), 1);
+    QCOMPARE(m_form->SlotTabs(0)->count(), 1);
   }
 };
 

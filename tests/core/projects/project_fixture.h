@@ -31,6 +31,7 @@ class RecordingHooks : public IProjectHooks {
     return panelShowing;
   }
   bool ErrorPanelShowing() const override { return panelShowing; }
+  void HideErrorList() override { calls.push_back("hide errors"); }
   void LoadUnusedList(int s) override { calls.push_back("unused " + std::to_string(s)); }
   void ReloadMacros() override { calls.push_back("macros"); }
   void StoreVersion(int s) override { calls.push_back("version " + std::to_string(s)); }

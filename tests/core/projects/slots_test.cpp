@@ -159,6 +159,52 @@ TEST(Slots, CloseOthersKeepsTheCurrentProject) {
   EXPECT_EQ(TIniEditor(f.dir / "P3/P3.ppro").ReadStr("Files", "File1", ""), "P3.pas");
 }
 
+TEST(Slots, CloseAllAndReopenAllKeepEachProjectInItsSlot) {
+  ProjectFixture f("AlwaysProtect=False\r\nSaveConfirm=False\r\n");
+  AddFour(f);
+  f.dir.Write("prog/Samples.ini", "[Projects]\r\nBrask|Smp=" + (f.dir / "S/Smp.ppro") + "\r\n");
+  f.dir.Write("S/Smp.ppro", "[MainParams]\r\n[Files]\r\nFile1=Smp.pas\r\n");
+  f.dir.Write("S/Smp.pas", Lines(5));
+  f.AddProject("C|Q", "Q/Q.ppro", "[MainParams]\r\n[Files]\r\nFile1=Q.pas\r\n");
+  f.dir.Write("Q/Q.pas", Lines(20));
+  f.Start();
+  f.Load("P1");
+  f.Slots().SelectPage(1);
+  f.app->Projects().LoadIntoCurrent("Smp", true, 'A');
+  f.Slots().SelectPage(3);
+  f.Load("Q", 'C');
+  f.Slot(3).CurEditor()->Editor->ReplaceText("edited\r\n");
+  f.Slots().SwitchTo(1);
+  f.hooks.calls.clear();
+
+  const TOpenProjects open = f.Slots().CloseAll();
+  EXPECT_EQ(open.Active, 1);
+  EXPECT_EQ(open.Keys, (std::array<std::string, 4>{"A|P1", "Brask|Smp", "", "C|Q"}));
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"", "", "", ""}));
+  // The error list goes first; slots close from the last one.
+  ASSERT_FALSE(f.hooks.calls.empty());
+  EXPECT_EQ(f.hooks.calls.front(), "hide errors");
+  EXPECT_EQ(f.dir.Read("Q/Q.pas"), "edited\r\n");  // saved on the way out
+
+  f.Slots().ReopenAll(open);
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"P1", "Smp", "", "Q"}));
+  EXPECT_EQ(f.Slot(1).Key, "Brask|Smp");
+  EXPECT_EQ(f.Slot(3).Key, "C|Q");
+  EXPECT_EQ(f.app->CurSlot, 1);
+  EXPECT_EQ(f.TabFiles(3), (std::vector<std::string>{f.dir / "Q/Q.pas"}));
+  EXPECT_TRUE(f.host.messages.empty()) << f.host.LastText();
+}
+
+TEST(Slots, ReopenAllWithNothingOpenOnlyKeepsThePage) {
+  ProjectFixture f;
+  f.Start();
+  f.Slots().SelectPage(2);
+  const TOpenProjects open = f.Slots().CloseAll();
+  f.Slots().ReopenAll(open);
+  EXPECT_EQ(f.app->CurSlot, 2);
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"", "", "", ""}));
+}
+
 TEST(Slots, SwitchingKeepsTheEditorPlaceAgainstTheErrorList) {
   ProjectFixture f;
   AddFour(f);
