@@ -45,8 +45,10 @@ void TProjectSlots::Switch(int index, bool startingUp) {
     const int tabIndex = slot.ActiveTab;
     const int caretLine = tab->Editor->CaretLine(), caretColumn = tab->Editor->CaretColumn();
     const int topLine = tab->Editor->TopLine();
-    if (slot.UnusedVarsX || slot.UnusedProcsX || slot.WarningsX) m_hooks.LoadUnusedList(index);
-    m_hooks.LoadErrorList(index);
+    // Errors first, as a project load does: reading the error file empties
+    // the list, so unused symbols loaded before it would never be seen.
+    const bool errorsShowing = m_hooks.LoadErrorList(index);
+    if (!errorsShowing && (slot.UnusedVarsX || slot.UnusedProcsX || slot.WarningsX)) m_hooks.LoadUnusedList(index);
     // The error list may have moved the caret; the user's place wins.
     if (!startingUp && tabIndex < static_cast<int>(slot.Tabs.size())) {
       m_files.ActivateTab(tabIndex);

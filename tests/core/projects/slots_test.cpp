@@ -222,6 +222,32 @@ TEST(Slots, SwitchingKeepsTheEditorPlaceAgainstTheErrorList) {
   EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"errors 0"}));
 }
 
+TEST(Slots, SwitchingShowsUnusedSymbolsOnlyWhenNoErrorsShow) {
+  struct Case {
+    const char* name;
+    bool listingSwitch;
+    bool errorsShowing;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"no switch", false, false, {"errors 0"}},
+      {"switch, no errors", true, false, {"errors 0", "unused 0"}},
+      {"switch, errors showing", true, true, {"errors 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectFixture f;
+    AddFour(f);
+    f.Start();
+    f.Load("P1");
+    f.Slot(0).UnusedVarsX = c.listingSwitch;
+    f.Slots().SelectPage(1);
+    f.hooks.calls.clear();
+    f.hooks.panelShowing = c.errorsShowing;
+    f.Slots().SwitchTo(0);
+    EXPECT_EQ(f.hooks.calls, c.calls);
+  }
+}
+
 TEST(Slots, ProjectReadOnlyFollowsTheEntries) {
   ProjectFixture f;
   AddFour(f);
