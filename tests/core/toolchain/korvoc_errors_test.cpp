@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/toolchain/sample_files.h"
 #include "core/toolchain/symfile_checker.h"
 #include "core/toolchain/tool_runner.h"
 #include "fakes/temp_dir.h"
@@ -14,17 +15,6 @@ namespace vesk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::string s;
-  ReadFileBytes(path, s);
-  return s;
-}
-
-std::string CopySample(const TempDir& tmp, const std::string& name) {
-  fs::copy(DemoSource() + "Samples/" + name, tmp.Path() + name, fs::copy_options::recursive);
-  return tmp.Path() + name + "/";
-}
 
 void Edit(const std::string& path, const std::string& find, const std::string& replace) {
   std::string text = Read(path);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/ini_editor.h"
+#include "core/toolchain/sample_files.h"
 #include "core/toolchain/symfile_checker.h"
 #include "core/toolchain/tool_runner.h"
 #include "fakes/temp_dir.h"
@@ -18,12 +19,6 @@ namespace vesk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::string s;
-  ReadFileBytes(path, s);
-  return s;
-}
 
 std::string CopyAndBuild(const TempDir& tmp, const std::string& name) {
   fs::copy(DemoSource() + "Samples/" + name, tmp.Path() + name, fs::copy_options::recursive);

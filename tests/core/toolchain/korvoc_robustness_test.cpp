@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/toolchain/sample_files.h"
 #include "core/toolchain/symfile_checker.h"
 #include "core/toolchain/tool_runner.h"
 #include "fakes/temp_dir.h"
@@ -14,12 +15,6 @@ namespace vesk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::string s;
-  ReadFileBytes(path, s);
-  return s;
-}
 
 void ExpectSoundOutcome(const std::string& dir, const std::string& name, int rc) {
   ASSERT_TRUE(rc == 0 || rc == 1) << "exit code " << rc;

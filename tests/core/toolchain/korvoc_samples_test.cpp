@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/toolchain/sample_files.h"
 #include "core/toolchain/symfile_checker.h"
 #include "core/toolchain/tool_runner.h"
 #include "fakes/temp_dir.h"
@@ -13,18 +14,6 @@ namespace vesk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-  std::string s;
-  ReadFileBytes(path, s);
-  return s;
-}
-
-// A copy of a sample in a temp folder, so that builds never touch the sources.
-std::string CopySample(const TempDir& tmp, const std::string& name) {
-  fs::copy(DemoSource() + "Samples/" + name, tmp.Path() + name, fs::copy_options::recursive);
-  return tmp.Path() + name + "/";
-}
 
 int Compile(const std::string& folder, const std::string& project, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {folder + project};
