@@ -10,35 +10,12 @@
 #include "app/editor_files.h"
 #include "app/memory_editor.h"
 #include "app/vesk_app.h"
+#include "bench_host.h"
 #include "platform/file_io.h"
 
 namespace {
 
 using namespace vesk;
-
-class QuietHost : public IHost {
- public:
-  TMsgButton MessageBox(TMsgKind, const std::string&, TMsgButtons b) override {
-    auto order = ButtonsInOrder(b);
-    return order.empty() ? mbOK : order.front();
-  }
-  void Beep() override {}
-  std::vector<std::string> OpenFileDialog(const TFileDialogRequest&) override { return {}; }
-  std::string SaveFileDialog(const TFileDialogRequest&) override { return {}; }
-  std::string SelectFolder(const std::string&, const std::string&) override { return {}; }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool OpenWithAssociated(const std::string&) override { return false; }
-  bool MoveToTrash(const std::string&) override { return false; }
-  void SetClipboardText(const std::string&) override {}
-  void PrintLines(const std::string&, const std::vector<std::string>&) override {}
-  void SetBusy(bool) override {}
-  void ProcessPaintEvents() override {}
-};
-
-class Factory : public IEditorFactory {
- public:
-  std::unique_ptr<IEditor> CreateEditor(int) override { return std::make_unique<TMemoryEditor>(); }
-};
 
 std::string BigPascal(size_t bytes) {
   std::string s = "program big;\r\nvar\r\n  i: word;\r\nbegin\r\n";
@@ -50,8 +27,8 @@ std::string BigPascal(size_t bytes) {
 struct Setup {
   std::string folder;
   std::string file;
-  QuietHost host;
-  Factory factory;
+  bench::TQuietHost host;
+  bench::TMemoryEditors factory;
   std::unique_ptr<TVeskApp> app;
   Setup() {
     char tmpl[] = "/tmp/vesk-bench-XXXXXX";

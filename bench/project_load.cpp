@@ -11,6 +11,7 @@
 #include "app/editor_files.h"
 #include "app/memory_editor.h"
 #include "app/vesk_app.h"
+#include "bench_host.h"
 #include "platform/file_io.h"
 #include "projects/project_file.h"
 #include "projects/project_slots.h"
@@ -18,30 +19,6 @@
 namespace {
 
 using namespace vesk;
-
-class NullHost : public IHost {
- public:
-  TMsgButton MessageBox(TMsgKind, const std::string&, TMsgButtons b) override {
-    auto order = ButtonsInOrder(b);
-    return order.empty() ? mbOK : order.front();
-  }
-  void Beep() override {}
-  std::vector<std::string> OpenFileDialog(const TFileDialogRequest&) override { return {}; }
-  std::string SaveFileDialog(const TFileDialogRequest&) override { return {}; }
-  std::string SelectFolder(const std::string&, const std::string&) override { return {}; }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool OpenWithAssociated(const std::string&) override { return false; }
-  bool MoveToTrash(const std::string&) override { return false; }
-  void SetClipboardText(const std::string&) override {}
-  void PrintLines(const std::string&, const std::vector<std::string>&) override {}
-  void SetBusy(bool) override {}
-  void ProcessPaintEvents() override {}
-};
-
-class Editors : public IEditorFactory {
- public:
-  std::unique_ptr<IEditor> CreateEditor(int) override { return std::make_unique<TMemoryEditor>(); }
-};
 
 // A program folder and a project of 32 files of about 200 KB.
 struct Workspace {
@@ -73,8 +50,8 @@ struct Workspace {
 
 void BM_LoadProject32x200K(benchmark::State& state) {
   Workspace ws;
-  NullHost host;
-  Editors editors;
+  bench::TQuietHost host;
+  bench::TMemoryEditors editors;
   TVeskApp app(host, editors, ws.root + "prog/");
   for (auto _ : state) {
     app.ProjectFile().Load("Big", false, 'A');
@@ -88,8 +65,8 @@ BENCHMARK(BM_LoadProject32x200K)->Unit(benchmark::kMillisecond);
 
 void BM_CloseProject32x200K(benchmark::State& state) {
   Workspace ws;
-  NullHost host;
-  Editors editors;
+  bench::TQuietHost host;
+  bench::TMemoryEditors editors;
   TVeskApp app(host, editors, ws.root + "prog/");
   for (auto _ : state) {
     state.PauseTiming();
