@@ -11,17 +11,9 @@
 #include "fakes/temp_dir.h"
 #include "ui/comp_opt_dlg.h"
 #include "ui/sys_opt_dlg.h"
+#include "find_child.h"
 
 using namespace vesk;
-
-namespace {
-template <class T>
-T* Find(QWidget& w, const char* name) {
-  T* c = w.findChild<T*>(name);
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-}  // namespace
 
 class OptionsDlgTest : public QObject {
   Q_OBJECT

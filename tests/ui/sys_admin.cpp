@@ -14,6 +14,7 @@
 #include "ui/mask_dlg.h"
 #include "ui/pick_box.h"
 #include "ui/sys_admin_dlg.h"
+#include "find_child.h"
 
 using namespace vesk;
 
@@ -32,13 +33,6 @@ class ScriptedDialogs : public ISysAdminDialogs {
     return false;
   }
 };
-
-template <class T>
-T* Find(QWidget& w, const char* name) {
-  T* c = w.findChild<T*>(name);
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
 
 }  // namespace
 
