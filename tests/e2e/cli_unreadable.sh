@@ -51,7 +51,7 @@ while IFS='|' read -r file message; do
     else
       check "$file ${words[0]}: rc" 1 "$rc"
     fi
-    check "$file ${words[0]}: message" "${message//PATH/$work/$file}" "$err"
+    check "$file ${words[0]}: message" "${message//PATH/$file}" "$err"
   done
 done <<'CASES'
 pipe.ini|vesk32-cli: Not a regular file: PATH
@@ -66,10 +66,10 @@ CASES
 printf '[S]\r\nk=v\r\n' > "ro.ini"; chmod 444 "ro.ini"
 err=$("$cli" ini write ro.ini S k w 2>&1 >/dev/null); rc=$?
 check "read-only write rc" 1 "$rc"
-check "read-only write message" "vesk32-cli: cannot write $work/ro.ini: Permission denied" "$err"
+check "read-only write message" "vesk32-cli: cannot write ro.ini: Permission denied" "$err"
 err=$("$cli" ini write "no folder/x.ini" S k w 2>&1 >/dev/null); rc=$?
 check "missing folder rc" 1 "$rc"
-check "missing folder message" "vesk32-cli: cannot write $work/no folder/x.ini: cannot lock: No such file or directory" "$err"
+check "missing folder message" "vesk32-cli: cannot write no folder/x.ini: cannot lock: No such file or directory" "$err"
 
 # A project file that cannot be read is not shown as an empty project.
 mkdir -p "proj"
