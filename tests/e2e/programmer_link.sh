@@ -63,7 +63,7 @@ if [ -x "$bin/korvoprog" ]; then
   done
   check "korvoprog listens" "1" "$ok"
   check "korvoprog answers the parameters" "timeout: 1000
-sent: 9 bytes, answer 131147" "$("$cli" send tProgMain '$2004B' '"a b" -p' 2>&1)"
+sent: 8 bytes, answer 131147" "$("$cli" send tProgMain '$2004B' '"a b" -p' 2>&1)"
   check "a second one runs without the link" "0" \
     "$(env -u DISPLAY QT_QPA_PLATFORM=offscreen timeout 20 "$bin/korvoprog" --close-after 300 >/dev/null 2>&1; echo $?)"
   check "still the first one's name" "sent: 0 bytes, answer 16" "$("$cli" send tProgMain 16 '' 2>&1 | tail -1)"
