@@ -212,24 +212,4 @@ bool TProjectAdmin::EndSession(const TAdminSession& session, bool loadResult) {
   return true;
 }
 
-void TProjectAdmin::ReopenLastProjects() {
-  int files = std::min(Main().ReadInt("ProjectLoad", "Files", 0), 4);
-  if (files <= 0 || !m_link) return;
-  m_link->SuspendPainting(true);
-  for (int i = files - 1; i >= 0; --i) {
-    m_link->ActivateSlot(i);
-    std::string prefix, name;
-    SplitKey(Main().ReadStr("ProjectLoad", std::to_string(i), ""), prefix, name);
-    SampleMark = prefix.size() > 1;
-    SelectGroup(SampleMark ? "A" : prefix);
-    SelectedName = name;
-    ChangedMark = false;
-    NewMode = false;
-    if (!name.empty()) m_link->LoadSelected();
-  }
-  m_link->SuspendPainting(false);
-  int open = std::clamp(Main().ReadInt("ProjectLoad", "OpenProj", 0), 0, 3);
-  m_link->FinishReopen(open);
-}
-
 }  // namespace vesk

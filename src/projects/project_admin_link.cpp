@@ -27,12 +27,6 @@ void TAppAdminLink::RenameHistoryKey(const std::string& oldKey, const std::strin
   if (m_app.ProjectFile().OnHistoryChanged) m_app.ProjectFile().OnHistoryChanged();
 }
 
-void TAppAdminLink::ActivateSlot(int slot) { m_app.Projects().SelectPage(slot); }
-
-void TAppAdminLink::LoadSelected() { m_app.Projects().LoadIntoCurrent(SelectedRef(m_admin)); }
-
-void TAppAdminLink::FinishReopen(int openProj) { m_app.Projects().SwitchTo(openProj); }
-
 void RunProjectAdmin(TVeskApp& app, TProjectAdmin& admin, TAdminEntry entry,
                      const std::function<bool(TAdminPage, bool)>& runWindow) {
   TAdminSession session = admin.BeginSession(entry);

@@ -90,14 +90,5 @@ TEST_F(AdminLinkTest, RegroupingRenamesTheHistoryAndOpenSlots) {
   EXPECT_EQ(menuRebuilds, 1);
 }
 
-TEST_F(AdminLinkTest, ReopenLastProjectsIntoTheirSlots) {
-  StartWorld({"[ProjectLoad]", "0=C|Robot", "1=K|Blinky", "Files=2", "OpenProj=1"});
-  admin->ReopenLastProjects();
-  EXPECT_EQ(app->Slots[0].Key, "C|Robot");
-  EXPECT_EQ(app->Slots[1].Key, "K|Blinky");
-  EXPECT_EQ(app->Slots[1].ProjectFile, blinky);
-  EXPECT_EQ(app->CurSlot, 1);
-}
-
 }  // namespace
 }  // namespace vesk::test
