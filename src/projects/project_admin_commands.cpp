@@ -188,10 +188,15 @@ TAdminSession TProjectAdmin::BeginSession(TAdminEntry entry) {
   session.PrevName = slot.ProjectName;
   session.PrevKey = slot.Key;
   SelectedName = slot.ProjectName;
+  // The group of the open project; a sample's key names no group, so the
+  // current group stays.
+  std::string prefix, name;
+  SplitKey(slot.Key, prefix, name);
+  const bool inGroup = prefix.size() == 1;
   if (entry == TAdminEntry::NewProject) {
-    if (!slot.ProjectName.empty() && !slot.Key.empty()) SelectGroup(slot.Key.substr(0, 1));
-  } else if (slot.ProjectName.size() > 1 && slot.ProjectName[1] == '|' && !slot.Key.empty()) {
-    SelectGroup(slot.Key.substr(0, 1));
+    if (!slot.ProjectName.empty() && inGroup) SelectGroup(prefix);
+  } else if (slot.ProjectName.size() > 1 && slot.ProjectName[1] == '|' && inGroup) {
+    SelectGroup(prefix);
   }
   session.NewMode = entry == TAdminEntry::NewProject;
   session.Page = entry == TAdminEntry::NewProject       ? TAdminPage::Edit

@@ -60,6 +60,10 @@ TSyntMemo* TEditorPrinting::Current(QString& title) const {
 }
 
 bool TEditorPrinting::PrintTo(TSyntMemo& memo, const QString& title) {
+  // On white paper: the syntax colours, or black where the editor shows
+  // the pale text of a write-protected file.
+  constexpr int kBlackOnWhite = 2, kColourOnWhite = 3;
+  memo.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, memo.ReadOnly() ? kBlackOnWhite : kColourOnWhite);
   Titled(*m_printer).title = title;
   m_printer->setDocName(title);
   return m_printer->printRange(&memo) >= 0;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <algorithm>
 
 #include "app/editor_marks.h"
@@ -632,16 +633,29 @@ void TSyntMemo::ApplyKeyMapping(const TKeyMapping& keys) {
     if (cmd) cmd->setKey(QtKeyFromShortCut(c.shortCut));
   }
   // Keys of program commands and bookmarks are not the component's own.
+  // They are shortcuts of the focused editor too, so a layout's shifted
+  // digits (Ctrl+Shift+1 arrives as "!") still match.
+  for (QShortcut* old : m_shortcuts) delete old;
+  m_shortcuts.clear();
   m_programKeys.clear();
   for (const TKeyCommand& c : keys.Commands()) {
     if ((c.number != kBeautifierCommand && !IsBookmarkCommand(c.number)) || c.shortCut.Empty()) continue;
     int key = QtKeyFromShortCut(c.shortCut);
-    m_programKeys[key] = c.number;
     for (QsciCommand* cmd : set->commands()) {
       if (cmd->key() == key) cmd->setKey(0);
       if (cmd->alternateKey() == key) cmd->setAlternateKey(0);
     }
+    m_programKeys[key] = c.number;
+    auto* shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    const int number = c.number;
+    connect(shortcut, &QShortcut::activated, this, [this, number] { RunProgramKey(number); });
+    m_shortcuts.push_back(shortcut);
   }
+}
+
+void TSyntMemo::RunProgramKey(int number) {
+  if (IsBookmarkCommand(number)) RunBookmarkCommand(*this, number);
+  else emit programKeyCommand(number);
 }
 
 bool TSyntMemo::SmartTab() {
@@ -673,18 +687,6 @@ bool TypingKey(const QKeyEvent* e) {
   return !t.isEmpty() && t[0].isPrint();
 }
 
-// The key with its modifiers. With Ctrl and Shift held the digit keys give
-// their shifted symbols on most layouts; their X11 key codes 10 to 19 are
-// the digits 1 to 9 and 0 whatever the layout.
-int CombinedKey(const QKeyEvent* e) {
-  int key = e->key();
-  Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-  quint32 code = e->nativeScanCode();
-  if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier) && !(key >= Qt::Key_0 && key <= Qt::Key_9) &&
-      code >= 10 && code <= 19)
-    key = code == 19 ? Qt::Key_0 : Qt::Key_1 + static_cast<int>(code - 10);
-  return QKeyCombination(mods, static_cast<Qt::Key>(key)).toCombined();
-}
 }  // namespace
 
 void TSyntMemo::TrimTrailingBlanksAtCaret() {
@@ -711,10 +713,11 @@ void TSyntMemo::keyPressEvent(QKeyEvent* e) {
     if (m_events.onFirstKey) m_events.onFirstKey();
   }
   if (m_look.options & Bit(optHideMouseOnType)) viewport()->setCursor(Qt::BlankCursor);
-  if (auto it = m_programKeys.find(CombinedKey(e)); it != m_programKeys.end()) {
+  // A program key sent straight to the editor, past the shortcuts.
+  int combined = e->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
+  if (auto it = m_programKeys.find(combined); it != m_programKeys.end()) {
     e->accept();
-    if (IsBookmarkCommand(it->second)) RunBookmarkCommand(*this, it->second);
-    else emit programKeyCommand(it->second);
+    RunProgramKey(it->second);
     return;
   }
   KeyToEditor(e);
@@ -757,12 +760,19 @@ QMouseEvent TSyntMemo::WithColumnModifier(QMouseEvent* e) const {
 }
 
 void TSyntMemo::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && (Option(optDisableSelection) || !Option(optTextDragging)) && HasSelection()) {
+  if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) && HasSelection() &&
+      (Option(optDisableSelection) || !Option(optTextDragging))) {
     // A press in the selection would start dragging it; without text
     // dragging it only places the caret.
     long pos = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(e->position().x()),
                              static_cast<long>(e->position().y()));
-    SendScintilla(SCI_SETEMPTYSELECTION, pos);
+    if (pos >= SelStart() && pos < SelStart() + SelLength()) SendScintilla(SCI_SETEMPTYSELECTION, pos);
+  }
+  if (Option(optDisableSelection) && (e->modifiers() & Qt::ShiftModifier)) {
+    QMouseEvent plain(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                      e->modifiers() & ~Qt::ShiftModifier, e->pointingDevice());
+    QsciScintilla::mousePressEvent(&plain);
+    return;
   }
   if (m_selMode == TSelMode::Column && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::AltModifier)) {
     QMouseEvent alt = WithColumnModifier(e);

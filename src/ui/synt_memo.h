@@ -18,6 +18,7 @@
 #include "app/main_view.h"
 
 class QsciLexerPascal;
+class QShortcut;
 
 namespace vesk {
 
@@ -129,6 +130,7 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   bool Option(int bit) const;
   void TrimTrailingBlanksAtCaret();
   void KeyToEditor(QKeyEvent* e);
+  void RunProgramKey(int number);
   void ApplyFont();
   void ApplyStyles();
   void UpdateLineNumbers();
@@ -155,6 +157,7 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   std::map<TMarkerKey, int> m_markerOf;
   std::map<int, int> m_markerUse;  // marker number -> gutter objects using it
   std::map<int, int> m_programKeys;  // Qt key with modifiers -> program command
+  std::vector<QShortcut*> m_shortcuts;
   int m_lastNumberedFirst = -1, m_lastNumberedCount = -1, m_lastNumberedCaret = -1;
 };
 

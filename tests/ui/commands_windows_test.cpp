@@ -53,9 +53,11 @@ int Saturation(const QIcon& icon) {
 
 template <class T>
 T* WaitForModal() {
-  T* found = nullptr;
-  QTRY_VERIFY_WITH_TIMEOUT((found = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr, 5000);
-  return found;
+  for (int i = 0; i < 500; ++i) {
+    if (T* found = qobject_cast<T*>(QApplication::activeModalWidget())) return found;
+    QTest::qWait(10);
+  }
+  return nullptr;
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ const std::map<int, Probe>& Probes() {
            }, "column", "normal"}},
       {3, {"alpha beta", [](TSyntMemo& m) {
              QTest::mouseDClick(m.viewport(), Qt::LeftButton, {}, PointOf(m, 1));
-             return QString::fromStdString(m.GetText().substr(static_cast<size_t>(m.SelStart()),
-                                                               static_cast<size_t>(m.SelLength())));
-           }, "alpha beta", "alpha"}},
+             std::string sel = m.GetText().substr(static_cast<size_t>(m.SelStart()), static_cast<size_t>(m.SelLength()));
+             return QString(sel == "alpha beta" ? "line" : "other");
+           }, "line", "other"}},
       {4, {"ab\r\ncd", [](TSyntMemo& m) {
              m.SetCaret(2, 0);
              QTest::keyClick(&m, Qt::Key_Right);

@@ -219,9 +219,17 @@ TEST_F(AdminTest, MainWindowEntryPoints) {
   EXPECT_EQ(admin->SelectedKey(), "C|Blinky");
   EXPECT_EQ(admin->SelectedPath(), "/x/b.ppro");
 
-  // A sample open before comes back as a sample.
+  // A sample open before comes back as a sample; its key names no group,
+  // so a new project starts in the group shown before.
   app->Cur().ProjectName = "Blink";
   app->Cur().Key = "Brask|Blink";
+  admin->SetCurGroup(0);
+  admin->BeginSession(TAdminEntry::NewProject);
+  EXPECT_EQ(admin->CurGroup(), 0);
+  app->Cur().ProjectName = "A|Blink";  // a name with a group's form
+  admin->BeginSession(TAdminEntry::LoadProject);
+  EXPECT_EQ(admin->CurGroup(), 0);
+  app->Cur().ProjectName = "Blink";
   s = admin->BeginSession(TAdminEntry::LoadProject);
   admin->Close();
   EXPECT_TRUE(admin->EndSession(s, false));

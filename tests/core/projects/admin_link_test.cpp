@@ -47,6 +47,27 @@ TEST_F(AdminLinkTest, LoadProjectThroughTheWindow) {
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
 }
 
+// A sample that is also filed in a group loads as the sample: the slot and
+// the history know it under one key, so "Reopen" lists it once.
+TEST_F(AdminLinkTest, SampleChosenFromAGroupLoadsAsTheSample) {
+  std::string blink = Project("prog/S/Blink.ppro", {"[MainParams]"});
+  dir.Write("prog/Samples.ini", "[Projects]\r\nBrask|Blink={$i}\\S\\Blink.ppro\r\n");
+  StartWorld({"A|Blink={$i}\\S\\Blink.ppro"});
+  app->Projects().LoadIntoCurrent("Blink", true, 'A');  // as the first start restores it
+  ASSERT_EQ(app->Cur().Key, "Brask|Blink");
+  RunProjectAdmin(*app, *admin, TAdminEntry::LoadProject, [&](TAdminPage page, bool newMode) {
+    admin->Open(newMode, page);
+    admin->SetCurGroup(0);
+    admin->ClickGroupRow(0);
+    admin->LoadGroupRow();
+    return admin->Close();
+  });
+  EXPECT_EQ(app->Cur().Key, "Brask|Blink");
+  EXPECT_EQ(app->Cur().ProjectFile, blink);
+  EXPECT_EQ(app->History().Keys(), std::vector<std::string>{"Brask|Blink"});
+  EXPECT_EQ(app->History().ReopenEntries().size(), 1u);
+}
+
 TEST_F(AdminLinkTest, ClosingWithoutChoiceReloadsTheProjectOpenBefore) {
   StartWorld();
   RunProjectAdmin(*app, *admin, TAdminEntry::LoadProject, [&](TAdminPage, bool) {
