@@ -28,6 +28,7 @@
 #include <algorithm>
 
 #include "app/editor_files.h"
+#include "app/editor_marks.h"
 #include "app/editor_options.h"
 #include "app/exception_report.h"
 #include "platform/file_io.h"
@@ -389,6 +390,7 @@ void TVESKMainForm::RegisterKeyCommands() {
   for (QsciCommand* c : probe.standardCommands()->commands())
     Keys().AddCommand(static_cast<int>(c->command()), "Editor", FromQ(c->description()), ShortCutFromQtKey(c->key()));
   Keys().AddCommand(kBeautifierCommand, "Tools", "Beautifier", *TextToShortCut("Ctrl+D"));
+  AddBookmarkCommands(Keys());
   Keys().SetModified(false);
 }
 

@@ -5,6 +5,8 @@
 // build buttons; the key mapping window; the tool bar of a narrow window.
 #include <QtTest>
 
+#include <Qsci/qscilexerpascal.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -227,7 +229,9 @@ class CommandsWindowsTest : public QObject {
     m_form->ApplyEditorOptions();
     QCOMPARE(m_form->font(), window);
     QCOMPARE(m_form->menuBar()->font(), menus);
-    QCOMPARE(memo->font().pointSize(), 18);
+    QVERIFY(memo->lexer());  // a Pascal file: its styles carry the font
+    QCOMPARE(memo->lexer()->defaultFont().pointSize(), 18);
+    QCOMPARE(memo->lexer()->font(QsciLexerPascal::Keyword).pointSize(), 18);
   }
 
   // The build buttons are drawn in colour while they are enabled.

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "app/editor_files.h"
 #include "fakes/fake_host.h"
 #include "fakes/temp_dir.h"
 #include "platform/file_io.h"

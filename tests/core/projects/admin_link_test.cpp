@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "projects/history.h"
 #include "projects/project_file.h"
+#include "projects/project_slots.h"
 #include "projects/project_admin_link.h"
 
 namespace vesk::test {
