@@ -26,7 +26,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   win=$(xdotool search --name "VARDO VESK32" | head -1)
   xdotool windowfocus --sync "$win" key F9
   sleep 4
-  import -window root "$2"
+  # The error box closed: the error list, the mark and the status line stay.
+  xdotool key Return
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
   kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
 ' _ "$WORK" "$OUT"
 echo "Screenshot: $OUT"
