@@ -234,8 +234,11 @@ class CommandsWindowsTest : public QObject {
     QCOMPARE(memo->lexer()->font(QsciLexerPascal::Keyword).pointSize(), 18);
   }
 
-  // The build buttons are drawn in colour while they are enabled.
+  // The build buttons are drawn in colour while they are enabled, also
+  // where the icon theme has pale grey pictures for them.
   void buildButtonsLookEnabled() {
+    QIcon::setThemeSearchPaths({"/usr/share/icons"});
+    QIcon::setThemeName("Adwaita");
     MakeForm();
     for (const char* name : {"btnGo", "btnMake", "btnComp", "btnOptimize", "btnSyntax"}) {
       QAction* a = m_form->Action(name);

@@ -282,7 +282,8 @@ void MainWindowTest::periodicSave() {
   QVERIFY(!a->Editor->Modified());
   QVERIFY(n->Editor->Modified());  // never named: left for the user
   QCOMPARE(form.StatusPanel(TStatusPanel::Text)->text(), QString());
-  for (int slot : {1, 2, 3}) form.App().Slots[static_cast<size_t>(slot)].Tabs.clear();
+  // The saves gave the tabs their pages: closed as the program closes them.
+  for (int slot : {1, 2, 3}) form.App().EditorFiles().CloseAllTabs(slot);
 }
 
 void MainWindowTest::firstActivationBuildsTheConstantsMenu() {
