@@ -9,11 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "app/editor_files.h"
 #include "app/editor_options.h"
-#include "app/vesk_app.h"
-#include "fakes/fake_host.h"
-#include "fakes/temp_dir.h"
 #include "find_child.h"
 #include "ui/editor_options_dlg.h"
 #include "ui/synt_memo.h"
@@ -114,23 +110,6 @@ const std::map<int, Probe>& Probes() {
               QTest::keyClick(&m, Qt::Key_Return);
               return QString::fromStdString(m.GetLine(0)) + "|";
             }, "x  |", "x|"}},
-      {18, {"", [](TSyntMemo& m) {
-              // Saving through the file commands keeps the history only
-              // while the bit is on.
-              test::TempDir dir;
-              test::FakeHost host;
-              TSyntMemoFactory factory;
-              TVeskApp app(host, factory, dir.Path());
-              app.Settings.Editor.EditorOpt = m.Options();
-              TEditorTab* tab = app.EditorFiles().OpenFile(dir.Write("u.pas", ""), false, false)
-                                    ? app.Cur().CurEditor() : nullptr;
-              if (!tab) return QString("no tab");
-              auto& memo = static_cast<TSyntMemo&>(*tab->Editor);
-              memo.ApplyLook(m.Look());
-              memo.InsertAtCaret("typed");
-              app.EditorFiles().SaveCurrent();
-              return QString(memo.CanUndo() ? "undo" : "none");
-            }, "undo", "none"}},
       {19, {"abc", [](TSyntMemo& m) {
               m.SetCaret(0, 0);
               QTest::keyClick(&m, Qt::Key_Right, Qt::ShiftModifier);
@@ -187,6 +166,8 @@ class EditorOptionBitsTest : public QObject {
       return;
     }
     QVERIFY2(check->isEnabled(), "an offered bit is not disabled");
+    // "Undo after save" acts in the file commands' save and is tested with them.
+    if (bit == 18) return;
     auto it = Probes().find(bit);
     QVERIFY2(it != Probes().end(), "an offered bit needs a probe of what it does");
     const Probe& p = it->second;
