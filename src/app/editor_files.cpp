@@ -270,14 +270,14 @@ void TEditorFiles::TabActivated(int slot) {
     m_fileReadOnly = tab->Protected || s.ReadOnly;
     m_caption = "VARDO VESK32 [" + s.ProjectName + "]-[" + tab->FileName + "]";
     m_app.View().CaptionChanged(m_caption);
-    if (Hooks.ActiveFileChanged && SameText(ExtractFileExt(tab->FileName), ".PAS")) {
-      m_app.Host().SetBusy(true);
-      Hooks.ActiveFileChanged(slot, tab->FileName);
-      m_app.Host().SetBusy(false);
-    }
   } else {
     m_fileReadOnly = s.ReadOnly;
     UpdateCaption();
+  }
+  if (!Hooks.ActiveFileChanged.Empty()) {
+    m_app.Host().SetBusy(true);
+    Hooks.ActiveFileChanged(slot, tab ? tab->FileName : std::string());
+    m_app.Host().SetBusy(false);
   }
   m_app.View().ActiveTabChanged(slot);
   EditorStateChanged();

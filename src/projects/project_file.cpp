@@ -178,6 +178,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
   if (!mainFile.empty()) BindStore(*slot.EnumIni, ChangeFileExt(slot.MainFile, ".enu"));
 
   RestoreTabs(slot);
+  m_hooks.ReadSymbols(cur);
 
   m_files.ActivateTab(slot.ActiveTab);
   std::string active = pi.ReadStr(kFiles, "File", "");

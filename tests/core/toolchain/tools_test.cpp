@@ -38,10 +38,13 @@ std::map<std::string, std::pair<long, long>> Routines(const std::string& u) {
 TEST(ToolchainTools, OptimiserReportsEveryRoutineAndRemovesTheUnusedOnes) {
   TempDir tmp;
   std::string dir = CopySample(tmp, "Weather");
-  ASSERT_EQ(RunTool("korvoc", {dir + "Weather.ppro"}, dir), 0);
-  auto routines = Routines(Read(dir + "Weather.u"));
   for (bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast" : "full");
+    // Each run starts from a fresh compile: the optimiser takes the removed
+    // routines out of the symbol file.
+    ASSERT_EQ(RunTool("korvoc", {dir + "Weather.ppro"}, dir), 0);
+    auto routines = Routines(Read(dir + "Weather.u"));
+    ASSERT_TRUE(routines.count("SelfTest"));
     std::vector<std::string> args = {dir + "Weather.ppro"};
     if (fast) args.push_back("-f");
     ASSERT_EQ(RunTool("korvoopt", args, dir), 0);
@@ -59,6 +62,9 @@ TEST(ToolchainTools, OptimiserReportsEveryRoutineAndRemovesTheUnusedOnes) {
       if (parts[0] == "SelfTest") EXPECT_EQ(parts[2], "REMOVED");
       else EXPECT_LE(std::stol(parts[2]), before) << l;
     }
+    auto left = Routines(Read(dir + "Weather.u"));
+    EXPECT_FALSE(left.count("SelfTest"));
+    EXPECT_EQ(left.size(), routines.size() - 1);
   }
   EXPECT_FALSE(fs::exists(dir + "Weather.err"));
 }
