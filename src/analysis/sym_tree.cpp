@@ -13,14 +13,6 @@ struct TSymTree::TStore {
   std::vector<std::pair<tSymbDef**, tSymbDef*>> links;
 };
 
-int tNodeData::Row() const {
-  if (!ParentNode) return -1;
-  const auto& c = ParentNode->Children;
-  for (size_t i = 0; i < c.size(); ++i)
-    if (c[i] == this) return static_cast<int>(i);
-  return -1;
-}
-
 TSymTree::TSymTree() : m_store(std::make_unique<TStore>()) {}
 
 TSymTree::~TSymTree() { Clear(); }
@@ -57,6 +49,7 @@ tNodeData* TSymTree::AddChild(tNodeData* parent) {
   ++m_count;
   tNodeData& n = m_store->nodes.emplace_back();
   n.ParentNode = parent;
+  n.RowIndex = static_cast<int>(parent->Children.size());
   parent->Children.push_back(&n);
   return &n;
 }
@@ -125,6 +118,7 @@ void TSymTree::SortChildren(tNodeData& node) {
     }
     v.swap(tmp);
   }
+  for (size_t i = 0; i < n; ++i) v[i]->RowIndex = static_cast<int>(i);
 }
 
 void TSymTree::SortAll() {

@@ -33,9 +33,9 @@ struct tNodeData {
   // Tree links.
   tNodeData* ParentNode = nullptr;
   std::vector<tNodeData*> Children;
+  int RowIndex = -1;  // position among the parent's children; -1 for the root
   bool IsGroup() const { return Sym == nullptr; }
-  // Position among its parent's children; -1 for the root.
-  int Row() const;
+  int Row() const { return RowIndex; }
 };
 
 class TSymTree {
