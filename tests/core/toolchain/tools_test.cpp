@@ -133,14 +133,23 @@ TEST(ToolchainTools, WizardWritesAMainFileThatCompiles) {
 }
 
 TEST(ToolchainTools, GeneratedProjectCompilesCleanly) {
-  TempDir tmp;
-  std::string dir = tmp.Path() + "gen/";
-  ASSERT_EQ(RunTool("korvogen", {dir, "4", "60"}, tmp.Path()), 0);
-  ASSERT_EQ(RunTool("korvoc", {dir + "Gen.ppro"}, dir), 0) << Read(dir + "Gen.err");
-  TSymFileReport r = CheckSymbolFile(Read(dir + "Gen.u"), SplitLines(Read(dir + "Gen.asm")));
-  for (const auto& p : r.problems) ADD_FAILURE() << p;
-  EXPECT_TRUE(r.kinds.count("X_FUNC"));
-  EXPECT_EQ(RunTool("korvogen", {dir, "101", "60"}, tmp.Path()), 2);
+  // With "rom" every fourth constant is typed: 4 units of 60 declarations
+  // hold 6 groups of four constants each.
+  for (bool rom : {false, true}) {
+    SCOPED_TRACE(rom ? "rom" : "plain");
+    TempDir tmp;
+    std::string dir = tmp.Path() + "gen/";
+    std::vector<std::string> args = {dir, "4", "60"};
+    if (rom) args.push_back("rom");
+    ASSERT_EQ(RunTool("korvogen", args, tmp.Path()), 0);
+    ASSERT_EQ(RunTool("korvoc", {dir + "Gen.ppro"}, dir), 0) << Read(dir + "Gen.err");
+    TSymFileReport r = CheckSymbolFile(Read(dir + "Gen.u"), SplitLines(Read(dir + "Gen.asm")));
+    for (const auto& p : r.problems) ADD_FAILURE() << p;
+    EXPECT_TRUE(r.kinds.count("X_FUNC"));
+    EXPECT_EQ(r.romConsts, rom ? 4 * 6 + 1 : 1);  // and the compiler's name
+    EXPECT_EQ(RunTool("korvogen", {dir, "101", "60"}, tmp.Path()), 2);
+    EXPECT_EQ(RunTool("korvogen", {dir, "4", "60", "flash"}, tmp.Path()), 2);
+  }
 }
 
 TEST(ToolchainTools, NewUnitFromTheTemplateCompiles) {
