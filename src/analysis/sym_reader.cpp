@@ -380,18 +380,21 @@ void TReader::AddressPass() {
 
 void TReader::MemoryPass() {
   if (!m_romLine) return;
+  // Sizes and addresses are summed in 64 bits without sign (the file may
+  // hold any number) and stored wrapped to 32.
+  auto add = [](int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); };
   int64_t romStart = 0, bootStart = 0, bootSize = 0, codeTotal = 0;
   int entry = 1;
   bool first = true;
   auto record = [&](int index, int64_t start, int64_t size, const std::string& name, bool counts) {
-    if (counts) codeTotal += size;
+    if (counts) codeTotal = add(codeTotal, size);
     if (index >= tSlotSymbols::MemEntries) {
       Once(m_memFull, "max 33 Memory sections possible!");
       return;
     }
     tUsedRec& r = m_t.UsedArr[static_cast<size_t>(index)];
     r.Start = Wrap32(start);
-    r.End = Wrap32(start + size - 1);
+    r.End = Wrap32(add(start, add(size, -1)));
     r.Size = Wrap32(size);
     r.Name = name;
   };
@@ -422,8 +425,8 @@ void TReader::MemoryPass() {
       } else if (l.find("VECTTAB", 1) != std::string::npos) {
         record(0, start, size, "Vector Table", false);
         tUsedRec& code = m_t.UsedArr[1];
-        code.Start = Wrap32(start + size);
-        code.Size = Wrap32(static_cast<int64_t>(code.Size) - size);
+        code.Start = Wrap32(add(start, size));
+        code.Size = Wrap32(static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(code.Size)) - static_cast<uint64_t>(size)));
       } else if (!boot) {
         std::string name = start < m_t.RomConstStart                   ? "Code"
                            : l.find("ROMC", 1) != std::string::npos  ? "ROMconst"

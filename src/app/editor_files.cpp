@@ -262,6 +262,14 @@ void TEditorFiles::ActivateTab(int index) {
   TabActivated(m_app.CurSlot);
 }
 
+void TEditorFiles::NotifyActiveFile(int slot) {
+  if (Hooks.ActiveFileChanged.Empty()) return;
+  const TEditorTab* tab = Slot(slot).CurEditor();
+  m_app.Host().SetBusy(true);
+  Hooks.ActiveFileChanged(slot, tab ? tab->FileName : std::string());
+  m_app.Host().SetBusy(false);
+}
+
 void TEditorFiles::TabActivated(int slot) {
   if (m_app.Closing) return;
   tProjRec& s = Slot(slot);
@@ -274,11 +282,7 @@ void TEditorFiles::TabActivated(int slot) {
     m_fileReadOnly = s.ReadOnly;
     UpdateCaption();
   }
-  if (!Hooks.ActiveFileChanged.Empty()) {
-    m_app.Host().SetBusy(true);
-    Hooks.ActiveFileChanged(slot, tab ? tab->FileName : std::string());
-    m_app.Host().SetBusy(false);
-  }
+  NotifyActiveFile(slot);
   m_app.View().ActiveTabChanged(slot);
   EditorStateChanged();
 }

@@ -188,6 +188,8 @@ class TEditorFiles {
   std::string AnalyzerFor(const std::string& path) const;
 
   void TabActivated(int slot);
+  // Tells the listeners which file the slot's active tab shows ("" for none).
+  void NotifyActiveFile(int slot);
   void EditorStateChanged();
   void AttachEvents(int slot, TEditorTab& tab);
   bool LoadTab(TEditorTab& tab);

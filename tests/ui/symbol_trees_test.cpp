@@ -99,7 +99,9 @@ void SymbolTreesTest::doubleClickOpensTheDeclaration() {
   auto* model = s.trees->Model(0, tpProject);
   QModelIndex level = Find(model, "Level : Word [units\\Sensor]");
   QVERIFY(level.isValid());
+  QTRY_VERIFY(view->isVisible());
   view->scrollTo(level);
+  QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(level)));
   const QPoint at = view->visualRect(level).center();
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
   TEditorTab* tab = s.form->CurrentTab();

@@ -1,7 +1,7 @@
 // korvogen: writes a large synthetic project for benchmarks and load tests.
 //   korvogen <folder> <units> <declarations per unit> [rom]
-// With "rom" every fourth constant is typed, so it lives in flash and the
-// symbol file gives its address in a SYM line.
+// With "rom" every fourth constant is a typed array, so it lives in flash
+// and the symbol file gives its address in a SYM line.
 // The project "Gen.ppro" has a main program that uses every unit; unit i
 // uses unit i-1. Each unit declares constants, types, variables and
 // routines whose bodies refer to each other and to the unit before.
@@ -49,7 +49,10 @@ std::string MakeUnit(int u, int decls, bool rom) {
         else types += "  T" + n + " = array[0..7] of Word;\r\n";
         break;
       case 1: case 2: case 3: case 4:
-        consts += "  C" + n + (rom && k % 10 == 1 ? ": Word" : "") + " = " + std::to_string(k) + ";\r\n";
+        if (rom && k % 10 == 1)
+          consts += "  C" + n + ": array[0..1] of Word = (" + std::to_string(k) + ", " + std::to_string(k) + ");\r\n";
+        else
+          consts += "  C" + n + " = " + std::to_string(k) + ";\r\n";
         lastConst = k;
         break;
       case 5:
