@@ -262,6 +262,14 @@ void TEditorFiles::ActivateTab(int index) {
   TabActivated(m_app.CurSlot);
 }
 
+void TEditorFiles::NotifyActiveFile(int slot) {
+  if (Hooks.ActiveFileChanged.Empty()) return;
+  const TEditorTab* tab = Slot(slot).CurEditor();
+  m_app.Host().SetBusy(true);
+  Hooks.ActiveFileChanged(slot, tab ? tab->FileName : std::string());
+  m_app.Host().SetBusy(false);
+}
+
 void TEditorFiles::TabActivated(int slot) {
   if (m_app.Closing) return;
   tProjRec& s = Slot(slot);
@@ -270,15 +278,11 @@ void TEditorFiles::TabActivated(int slot) {
     m_fileReadOnly = tab->Protected || s.ReadOnly;
     m_caption = "VARDO VESK32 [" + s.ProjectName + "]-[" + tab->FileName + "]";
     m_app.View().CaptionChanged(m_caption);
-    if (Hooks.ActiveFileChanged && SameText(ExtractFileExt(tab->FileName), ".PAS")) {
-      m_app.Host().SetBusy(true);
-      Hooks.ActiveFileChanged(slot, tab->FileName);
-      m_app.Host().SetBusy(false);
-    }
   } else {
     m_fileReadOnly = s.ReadOnly;
     UpdateCaption();
   }
+  NotifyActiveFile(slot);
   m_app.View().ActiveTabChanged(slot);
   EditorStateChanged();
 }

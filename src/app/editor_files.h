@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/listeners.h"
 #include "app/vesk_app.h"
 #include "platform/formatter_lib.h"
 
@@ -25,8 +26,9 @@ struct TEditorFilesHooks {
   // "File read only" on a protected demo: check both "Project read only"
   // entries of that slot.
   std::function<void(int slot)> CheckProjectReadOnly;
-  // A tab became active; for ".PAS" files the unit symbol tree follows it.
-  std::function<void(int slot, const std::string& fileName)> ActiveFileChanged;
+  // A tab became active (fileName of the active tab, "" when the slot has
+  // none left): the unit symbol tree and others follow it.
+  TListeners<int, const std::string&> ActiveFileChanged;
   // A ".PAS", ".PPAS" or ".INC" tab was set up: attach the hint, jump and
   // tree handlers.
   std::function<void(int slot, TEditorTab& tab)> AttachPascalHandlers;
@@ -186,6 +188,8 @@ class TEditorFiles {
   std::string AnalyzerFor(const std::string& path) const;
 
   void TabActivated(int slot);
+  // Tells the listeners which file the slot's active tab shows ("" for none).
+  void NotifyActiveFile(int slot);
   void EditorStateChanged();
   void AttachEvents(int slot, TEditorTab& tab);
   bool LoadTab(TEditorTab& tab);

@@ -174,6 +174,7 @@ bool TEditorFiles::CloseFile() {
   UpdateCaption();
   TEditorTab* now = s.CurEditor();
   m_fileReadOnly = s.ReadOnly || (now && now->Protected);
+  NotifyActiveFile(slot);
   m_app.View().ActiveTabChanged(slot);
   EditorStateChanged();
   CheckFileDates(true);

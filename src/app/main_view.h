@@ -20,6 +20,8 @@ class IMainView {
   virtual void ButtonsChanged() {}
   virtual void ProjectPagesChanged() {}
   virtual void StatusText(const std::string& text) {}
+  // The symbol trees of a slot were refilled or emptied.
+  virtual void SymbolTreesChanged(int slot) {}
 };
 
 // Makes the editor components; the window makes editor widgets, tests and

@@ -2,6 +2,7 @@
 
 #include "analysis/dictionary.h"
 #include "app/editor_files.h"
+#include "build/after_build.h"
 #include "build/tool_defs.h"
 #include "projects/history.h"
 #include "projects/project_file.h"
@@ -33,6 +34,7 @@ TVeskApp::TVeskApp(IHost& host, IEditorFactory& editors, const std::string& prog
     Message(TMsgKind::Error, "Control file cannot be read: " + ControlIni.FullPath(), mbOK);
   m_editorFiles = std::make_unique<TEditorFiles>(*this);
   m_projectHooks = std::make_unique<TProjectHookList>();
+  m_afterBuild = std::make_unique<TAfterBuildList>();
   m_history = std::make_unique<TProjectHistory>();
   m_projectFile = std::make_unique<TProjectFile>(*this, *m_editorFiles, *m_history, *m_projectHooks);
   m_projects = std::make_unique<TProjectSlots>(*this, *m_editorFiles, *m_projectFile, *m_history, *m_projectHooks);

@@ -20,6 +20,7 @@ namespace vesk {
 struct TToolDefs;
 class TDictionary;
 class TEditorFiles;
+class TAfterBuildList;
 class TProjectHookList;
 class TProjectHistory;
 class TProjectFile;
@@ -62,6 +63,9 @@ class TVeskApp {
   TProjectHistory& History() { return *m_history; }
   TProjectFile& ProjectFile() { return *m_projectFile; }
   TProjectSlots& Projects() { return *m_projects; }
+  // The steps after a good build (symbol trees, function lists): services
+  // register here; the tool runs call the whole list.
+  TAfterBuildList& AfterBuild() { return *m_afterBuild; }
 
   // Set while a tool runs: checks of file dates are skipped meanwhile.
   bool ToolRunning = false;
@@ -83,6 +87,7 @@ class TVeskApp {
   TProgramFiles m_files;
   std::unique_ptr<TEditorFiles> m_editorFiles;
   std::unique_ptr<TProjectHookList> m_projectHooks;
+  std::unique_ptr<TAfterBuildList> m_afterBuild;
   std::unique_ptr<TProjectHistory> m_history;
   std::unique_ptr<TProjectFile> m_projectFile;
   std::unique_ptr<TProjectSlots> m_projects;

@@ -66,7 +66,7 @@ bool TExecExe::Execute() {
 // ---- TToolExec: set-up --------------------------------------------------------------
 
 TToolExec::TToolExec(TVeskApp& app, TErrorList& errors, IProcessLauncher& launcher)
-    : m_app(app), m_errors(errors), m_launcher(launcher) {}
+    : m_app(app), m_errors(errors), m_launcher(launcher), m_after(&app.AfterBuild()) {}
 
 const TToolDefs* TToolExec::Defs() const { return m_app.Tools.get(); }
 

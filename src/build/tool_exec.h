@@ -11,6 +11,7 @@
 
 #include "app/build_keys.h"
 #include "app/vesk_app.h"
+#include "build/after_build.h"
 #include "build/command_line.h"
 #include "build/error_list.h"
 #include "platform/process_launcher.h"
@@ -31,16 +32,6 @@ class IToolWindows {
   virtual void CloseProgrammerWindow() {}
   // Brings the main window of a started process to the front.
   virtual void BringToFront(TProcessId process) {}
-};
-
-// Steps after a good build that belong to the symbol and function lists.
-class IAfterBuild {
- public:
-  virtual ~IAfterBuild() = default;
-  virtual void ClearSymTrees() {}
-  virtual void ReadSymFile() {}
-  virtual void TabChanged() {}       // the editor tab change handler
-  virtual void ReadFunctionList() {}
 };
 
 // Whole command line limit (program, one blank, parameters).
@@ -82,6 +73,7 @@ class TToolExec : public IBuildCommands {
   TToolExec(TVeskApp& app, TErrorList& errors, IProcessLauncher& launcher);
 
   void SetWindows(IToolWindows* windows) { m_windows = windows ? windows : &m_noWindows; }
+  // The steps after a good build; by default the app's list of them.
   void SetAfterBuild(IAfterBuild* after) { m_after = after ? after : &m_noAfter; }
 
   // --- The build buttons; each needs an editor tab (else the beep).
@@ -163,7 +155,7 @@ class TToolExec : public IBuildCommands {
   IToolWindows m_noWindows;
   IAfterBuild m_noAfter;
   IToolWindows* m_windows = &m_noWindows;
-  IAfterBuild* m_after = &m_noAfter;
+  IAfterBuild* m_after;
   std::array<TToolProcess, 11> m_procs;  // 1 to 10
   bool m_syntaxCheck = false;
   bool m_runBroken = false;

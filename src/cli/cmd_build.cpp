@@ -8,19 +8,12 @@
 #include "build/build_service.h"
 #include "build/command_line.h"
 #include "cli/commands.h"
+#include "cli/project_arg.h"
 #include "cli/headless_host.h"
 #include "platform/paths.h"
 #include "projects/project_file.h"
 
 namespace vesk::cli {
-
-namespace {
-
-constexpr const char* kExpandUsage =
-    "expand PROJECT TEMPLATE [--work FILE] [--args]   (program: and params:; --args adds one arg: line per argument)";
-constexpr const char* kFNameUsage = "expand-fname PROJECT TEMPLATE [--work FILE]";
-constexpr const char* kBuildUsage = "build PROJECT make|compile|syntax|optimize|fast|asm|prog|sim";
-constexpr const char* kErrorsUsage = "errors PROJECT   (the error list as loading the project shows it)";
 
 std::string CurrentFolder() { return IncludeTrailingDelim(std::filesystem::current_path().string()); }
 
@@ -38,6 +31,14 @@ TProjectRef ResolveProject(const TVeskApp& app, const std::string& arg) {
   const bool sample = group.size() > 1;
   return LookupProject(app, name, sample, sample ? 'A' : UpperCase(group)[0]);
 }
+
+namespace {
+
+constexpr const char* kExpandUsage =
+    "expand PROJECT TEMPLATE [--work FILE] [--args]   (program: and params:; --args adds one arg: line per argument)";
+constexpr const char* kFNameUsage = "expand-fname PROJECT TEMPLATE [--work FILE]";
+constexpr const char* kBuildUsage = "build PROJECT make|compile|syntax|optimize|fast|asm|prog|sim";
+constexpr const char* kErrorsUsage = "errors PROJECT   (the error list as loading the project shows it)";
 
 // One headless program with a project loaded into the current slot.
 struct TSession {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/slot_symbols_ptr.h"
 #include "app/editor.h"
 #include "app/ini_editor.h"
 
@@ -70,6 +71,10 @@ struct tProjRec {
 
   // Caption of the slot's page in the project tab bar.
   std::string PageCaption;
+
+  // Symbol table, memory map, function list and the four symbol trees
+  // read from the compiler's symbol file; null until first needed.
+  TSlotSymbolsPtr Symbols;
 };
 
 }  // namespace vesk

@@ -197,6 +197,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
   if (!mainFile.empty()) BindStore(*slot.EnumIni, EnumFileName(slot.MainFile));
 
   RestoreTabs(slot);
+  m_hooks.ReadSymbols(cur);
 
   m_files.ActivateTab(slot.ActiveTab);
   std::string active = pi.ReadStr(kFiles, "File", "");

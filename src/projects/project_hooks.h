@@ -37,6 +37,8 @@ class IProjectHooks {
   virtual void CancelHints() {}
   // Switch: the trees of a slot are shown or hidden.
   virtual void ShowSlotTrees(int slot, bool visible) {}
+  // Load, after the tabs are restored: the symbol file is read into the slot.
+  virtual void ReadSymbols(int slot) {}
 };
 
 // Calls every registered service in turn.
@@ -63,6 +65,7 @@ class TProjectHookList : public IProjectHooks {
   void ClearSlotSymbols(int s) override { for (auto* h : m_list) h->ClearSlotSymbols(s); }
   void CancelHints() override { for (auto* h : m_list) h->CancelHints(); }
   void ShowSlotTrees(int s, bool v) override { for (auto* h : m_list) h->ShowSlotTrees(s, v); }
+  void ReadSymbols(int s) override { for (auto* h : m_list) h->ReadSymbols(s); }
 
  private:
   std::vector<IProjectHooks*> m_list;

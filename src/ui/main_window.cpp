@@ -670,4 +670,6 @@ void TVESKMainForm::ButtonsChanged() { emit buttonsChanged(); }
 void TVESKMainForm::ProjectPagesChanged() { emit projectPagesChanged(); }
 void TVESKMainForm::StatusText(const std::string& text) { StatusPanel(TStatusPanel::Text)->setText(ToQ(text)); }
 
+void TVESKMainForm::SymbolTreesChanged(int slot) { emit symbolTreesChanged(slot); }
+
 }  // namespace vesk

@@ -167,6 +167,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void ButtonsChanged() override;
   void ProjectPagesChanged() override;
   void StatusText(const std::string& text) override;
+  void SymbolTreesChanged(int slot) override;
 
  signals:
   void tabsChanged(int slot);
@@ -174,6 +175,8 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void statusChanged();
   void buttonsChanged();
   void projectPagesChanged();
+  // The symbol trees of a slot were refilled or emptied.
+  void symbolTreesChanged(int slot);
   // The user activated another project page; sent after the slot switch.
   void projectPageChanged(int page);
   void editorOptionsApplied();

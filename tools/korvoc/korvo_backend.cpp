@@ -96,6 +96,21 @@ bool TBackend::Layout(std::string& problem) {
   for (TModule* m : m_c.order)
     if (m->body && m != m_main) LayoutRoutine(m, m->body, pc, false);
   if (m_main->body) LayoutRoutine(m_main, m_main->body, pc, true);
+  // The system library's routines that the program calls are linked in
+  // behind it; the others are left out.
+  m_systemCalled.clear();
+  for (TSymbol* s : m_c.systemOrder) {
+    if (!s->routine || s->uses == 0) continue;
+    TRoutine* r = s->routine;
+    Emit("");
+    Emit("; ---- system routine " + r->name);
+    Emit(r->name + ":");
+    r->codeStart = pc;
+    EmitCode(pc, 2, "0000        NOP");
+    r->codeEnd = pc;
+    EmitCode(pc, 2, "9508        RET");
+    m_systemCalled.push_back(r);
+  }
   m_codeEnd = pc;
   // constants in flash follow the code
   m_romConstStart = (pc + 1) & ~int64_t(1);
@@ -422,6 +437,13 @@ std::string TBackend::SymbolFileText() const {
     }
     out.push_back("RESET " + H6(m_mainEntry));
     lines(m_mainBody, file);
+  }
+  if (!m_systemCalled.empty()) out.push_back("UNIT SYSTEM");
+  for (TRoutine* r : m_systemCalled) {
+    out.push_back("FUNC " + r->name + ", 0, " + H6(r->codeStart));
+    out.push_back("FRAME 0");
+    out.push_back("ENTRY " + H6(r->codeStart));
+    out.push_back("ENDFUNC " + r->name + ", " + H6(r->codeEnd));
   }
   for (TSymbol* s : m_romConsts) {
     std::string unitName = s->system ? "SYSTEM" : s->module ? s->module->name : "SYSTEM";

@@ -59,6 +59,7 @@ class TBackend {
   TModule* m_main = nullptr;
   std::vector<std::string> m_listing;
   std::vector<TRoutineOut> m_routines;
+  std::vector<TRoutine*> m_systemCalled;  // library routines the program calls, after its code
   TRoutineOut m_mainBody{};
   std::vector<TSymbol*> m_romConsts;
   int64_t m_vectorBytes = 0, m_codeEnd = 0, m_romConstStart = 0, m_romConstEnd = 0;

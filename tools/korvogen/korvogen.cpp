@@ -1,5 +1,7 @@
 // korvogen: writes a large synthetic project for benchmarks and load tests.
-//   korvogen <folder> <units> <declarations per unit>
+//   korvogen <folder> <units> <declarations per unit> [rom]
+// With "rom" every fourth constant is a typed array, so it lives in flash
+// and the symbol file gives its address in a SYM line.
 // The project "Gen.ppro" has a main program that uses every unit; unit i
 // uses unit i-1. Each unit declares constants, types, variables and
 // routines whose bodies refer to each other and to the unit before.
@@ -31,7 +33,7 @@ bool WriteSource(const std::string& path, const std::string& data) {
 
 std::string UnitName(int u) { return "GenU" + Num(u, 3); }
 
-std::string MakeUnit(int u, int decls) {
+std::string MakeUnit(int u, int decls, bool rom) {
   std::string id = Num(u, 3);
   std::string s;
   s += "Unit " + UnitName(u) + ";\r\n{\r\n||| Generated unit " + std::to_string(u) + "\r\n}\r\ninterface\r\n\r\n";
@@ -47,7 +49,10 @@ std::string MakeUnit(int u, int decls) {
         else types += "  T" + n + " = array[0..7] of Word;\r\n";
         break;
       case 1: case 2: case 3: case 4:
-        consts += "  C" + n + " = " + std::to_string(k) + ";\r\n";
+        if (rom && k % 10 == 1)
+          consts += "  C" + n + ": array[0..1] of Word = (" + std::to_string(k) + ", " + std::to_string(k) + ");\r\n";
+        else
+          consts += "  C" + n + " = " + std::to_string(k) + ";\r\n";
         lastConst = k;
         break;
       case 5:
@@ -83,8 +88,9 @@ std::string MakeUnit(int u, int decls) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: korvogen <folder> <units> <declarations per unit>\n");
+  const bool rom = argc == 5 && std::string(argv[4]) == "rom";
+  if (argc != 4 && !rom) {
+    std::fprintf(stderr, "usage: korvogen <folder> <units> <declarations per unit> [rom]\n");
     return 2;
   }
   std::string folder = vesk::IncludeTrailingDelim(argv[1]);
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = true;
-  for (int u = 1; u <= units; ++u) ok = ok && WriteSource(folder + "units/" + UnitName(u) + ".pas", MakeUnit(u, decls));
+  for (int u = 1; u <= units; ++u) ok = ok && WriteSource(folder + "units/" + UnitName(u) + ".pas", MakeUnit(u, decls, rom));
   std::string main = "program Gen;\r\n\r\ndevice = GenBoard;\r\n\r\nuses ";
   for (int u = 1; u <= units; ++u) main += UnitName(u) + (u < units ? ", " : ";\r\n\r\n");
   main += "var\r\n  Sum: Word;\r\n\r\nbegin\r\n  Sum := 0;\r\n";

@@ -38,10 +38,13 @@ std::map<std::string, std::pair<long, long>> Routines(const std::string& u) {
 TEST(ToolchainTools, OptimiserReportsEveryRoutineAndRemovesTheUnusedOnes) {
   TempDir tmp;
   std::string dir = CopySample(tmp, "Weather");
-  ASSERT_EQ(RunTool("korvoc", {dir + "Weather.ppro"}, dir), 0);
-  auto routines = Routines(Read(dir + "Weather.u"));
   for (bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast" : "full");
+    // Each run starts from a fresh compile: the optimiser takes the removed
+    // routines out of the symbol file.
+    ASSERT_EQ(RunTool("korvoc", {dir + "Weather.ppro"}, dir), 0);
+    auto routines = Routines(Read(dir + "Weather.u"));
+    ASSERT_TRUE(routines.count("SelfTest"));
     std::vector<std::string> args = {dir + "Weather.ppro"};
     if (fast) args.push_back("-f");
     ASSERT_EQ(RunTool("korvoopt", args, dir), 0);
@@ -59,6 +62,9 @@ TEST(ToolchainTools, OptimiserReportsEveryRoutineAndRemovesTheUnusedOnes) {
       if (parts[0] == "SelfTest") EXPECT_EQ(parts[2], "REMOVED");
       else EXPECT_LE(std::stol(parts[2]), before) << l;
     }
+    auto left = Routines(Read(dir + "Weather.u"));
+    EXPECT_FALSE(left.count("SelfTest"));
+    EXPECT_EQ(left.size(), routines.size() - 1);
   }
   EXPECT_FALSE(fs::exists(dir + "Weather.err"));
 }
@@ -127,14 +133,23 @@ TEST(ToolchainTools, WizardWritesAMainFileThatCompiles) {
 }
 
 TEST(ToolchainTools, GeneratedProjectCompilesCleanly) {
-  TempDir tmp;
-  std::string dir = tmp.Path() + "gen/";
-  ASSERT_EQ(RunTool("korvogen", {dir, "4", "60"}, tmp.Path()), 0);
-  ASSERT_EQ(RunTool("korvoc", {dir + "Gen.ppro"}, dir), 0) << Read(dir + "Gen.err");
-  TSymFileReport r = CheckSymbolFile(Read(dir + "Gen.u"), SplitLines(Read(dir + "Gen.asm")));
-  for (const auto& p : r.problems) ADD_FAILURE() << p;
-  EXPECT_TRUE(r.kinds.count("X_FUNC"));
-  EXPECT_EQ(RunTool("korvogen", {dir, "101", "60"}, tmp.Path()), 2);
+  // With "rom" every fourth constant is typed: 4 units of 60 declarations
+  // hold 6 groups of four constants each.
+  for (bool rom : {false, true}) {
+    SCOPED_TRACE(rom ? "rom" : "plain");
+    TempDir tmp;
+    std::string dir = tmp.Path() + "gen/";
+    std::vector<std::string> args = {dir, "4", "60"};
+    if (rom) args.push_back("rom");
+    ASSERT_EQ(RunTool("korvogen", args, tmp.Path()), 0);
+    ASSERT_EQ(RunTool("korvoc", {dir + "Gen.ppro"}, dir), 0) << Read(dir + "Gen.err");
+    TSymFileReport r = CheckSymbolFile(Read(dir + "Gen.u"), SplitLines(Read(dir + "Gen.asm")));
+    for (const auto& p : r.problems) ADD_FAILURE() << p;
+    EXPECT_TRUE(r.kinds.count("X_FUNC"));
+    EXPECT_EQ(r.romConsts, rom ? 4 * 6 + 1 : 1);  // and the compiler's name
+    EXPECT_EQ(RunTool("korvogen", {dir, "101", "60"}, tmp.Path()), 2);
+    EXPECT_EQ(RunTool("korvogen", {dir, "4", "60", "flash"}, tmp.Path()), 2);
+  }
 }
 
 TEST(ToolchainTools, NewUnitFromTheTemplateCompiles) {

@@ -1,0 +1,94 @@
+// Speed of reading a large symbol file: 100 units of 500 declarations,
+// every fourth constant in flash, made by korvogen and compiled by korvoc
+// once. (a) the file read into lines; (b) the whole reading with the
+// System and Project trees and the Unit page of unit 50.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/sym_nodes.h"
+#include "analysis/sym_reader.h"
+#include "platform/file_io.h"
+
+extern char** environ;
+
+namespace {
+
+int Run(const std::string& program, const std::vector<std::string>& args) {
+  std::string path = std::string(VESK_PROGRAM_DIR) + "/" + program;
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The generated and compiled project, made once for all benchmarks.
+const std::string& SymbolFile() {
+  static const std::string path = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-bench-XXXXXX").string();
+    std::string dir = std::string(mkdtemp(tmpl.data())) + "/gen";
+    if (Run("korvogen", {dir, "100", "500", "rom"}) != 0 || Run("korvoc", {dir + "/Gen.ppro"}) != 0) return std::string();
+    return dir + "/Gen.u";
+  }();
+  return path;
+}
+
+void BM_ReadIntoLines(benchmark::State& state) {
+  const std::string& path = SymbolFile();
+  if (path.empty()) return state.SkipWithError("korvogen or korvoc failed (are they built?)");
+  size_t lines = 0;
+  for (auto _ : state) {
+    std::string text;
+    vesk::ReadFileBytes(path, text);
+    auto l = vesk::SplitSymLines(text);
+    lines = l.size();
+    benchmark::DoNotOptimize(l);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_ReadSymFileAndTrees(benchmark::State& state) {
+  const std::string& path = SymbolFile();
+  if (path.empty()) return state.SkipWithError("korvogen or korvoc failed (are they built?)");
+  auto table = vesk::NewSlotSymbols();
+  vesk::TSymReadContext ctx;
+  ctx.ProjectName = "Gen";
+  int messages = 0;
+  ctx.Message = [&messages](vesk::TMsgKind, const std::string&, vesk::TMsgButtons) {
+    ++messages;
+    return vesk::mbOK;
+  };
+  for (auto _ : state) {
+    vesk::ReadSymFile(*table, path, ctx);
+    vesk::ShowUnitSyms(*table, 50);
+  }
+  if (messages) state.SkipWithError("the reading showed a message");
+  state.counters["symbols"] = static_cast<double>(table->Pool.Symbols());
+  state.counters["nodes"] = static_cast<double>(table->Nodes.Used);
+  state.counters["rom_constants"] = [&] {
+    int rom = 0;
+    for (const auto& d : table->Dict)
+      for (const auto& [name, s] : d.LocalDict) rom += s->Area == vesk::arRom;
+    return static_cast<double>(rom);
+  }();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadIntoLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSymFileAndTrees)->Unit(benchmark::kMillisecond);
