@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/host.h"
+#include "projects/project_options.h"
 
 namespace vesk {
 
@@ -18,7 +19,6 @@ inline constexpr const char* SecUnits = "Units";
 inline constexpr const char* SecIncludes = "Includes";
 inline constexpr const char* SecAnyFiles = "AnyFiles";
 inline constexpr const char* SecSCCS = "SCCS";
-inline constexpr const char* SecUnitPaths = "Unit Paths";
 inline constexpr const char* MainFileMark = "$MainFile";
 
 enum class TFileKind { Unit, Include, Any };
