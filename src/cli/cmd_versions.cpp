@@ -139,6 +139,14 @@ int RunVersions(TCliContext& ctx, std::vector<std::string>& args) {
   archive.SetWindows(&windows);
   const std::string letter = cli.Letter();
   archive.GroupLetter = [letter] { return letter; };
+  // A restore in place closes the project as the program does, storing a
+  // version first under "AutoVersion".
+  struct THookScope {
+    TVeskApp& app;
+    TVersionArchive& archive;
+    THookScope(TVeskApp& a, TVersionArchive& v) : app(a), archive(v) { app.ProjectHooks().Add(&archive); }
+    ~THookScope() { app.ProjectHooks().Remove(&archive); }
+  } hooks(app, archive);
   archive.Fill();
 
   if (sub == "list") {

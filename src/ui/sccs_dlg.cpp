@@ -202,6 +202,9 @@ QPushButton* TSCCSdialog::Button(const char* objectName) const { return findChil
 void TSCCSdialog::Prepare() {
   m_archive.Fill();
   Refresh();
+  // A list with the focus makes its first row current: a version is chosen
+  // by the user, not by opening the window.
+  Button("SaveVersionButton")->setFocus();
 }
 
 int TSCCSdialog::Execute() {

@@ -23,7 +23,10 @@ namespace vesk {
 
 namespace {
 
+// A Qt class of its own, so the main window takes it down first, while the
+// core it registered with is whole.
 class TUnitsFeature : public QObject {
+  Q_OBJECT
  public:
   explicit TUnitsFeature(TVESKMainForm& form)
       : QObject(&form),
@@ -163,3 +166,5 @@ TSCCSdialog* ArchiveWindowOf(TVESKMainForm& form) {
 static bool reg = RegisterFeatureInstaller(&InstallUnits, 420);
 
 }  // namespace vesk
+
+#include "units_install.moc"
