@@ -83,7 +83,7 @@ std::string WriteTemp(const TCopyJob& job) {
   int in = -1;
   unsigned mode = job.Mode;
   if (!job.HasData) {
-    in = ::open(job.Source.c_str(), O_RDONLY | O_CLOEXEC);
+    in = ::open(job.Source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) return {};
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -133,9 +133,24 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool SnapshotCopySource(TCopyJob& job) {
+  // Any size: a version may hold compiled units and data, not only text.
+  int fd = ::open(job.Source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
   struct stat st;
-  if (::stat(job.Source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!ReadFileBytes(job.Source, job.Data)) return false;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  job.Data.clear();
+  char buf[1 << 16];
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    job.Data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return false;
   job.Mode = st.st_mode & 07777;
   job.HasData = true;
   return true;
