@@ -5,18 +5,22 @@
 
 #include "app/editor_files.h"
 #include "app/vesk_app.h"
+#include "archive/version_archive.h"
+#include "cli/cli_project.h"
 #include "cli/commands.h"
 #include "cli/headless_host.h"
 #include "platform/paths.h"
 #include "projects/history.h"
 #include "projects/project_file.h"
+#include "projects/project_slots.h"
 
 namespace vesk::cli {
 
 namespace {
 
 constexpr const char* kUsage =
-    "project show PROJECT   (PROJECT: a .ppro file or a key such as A|Blinky or Brask|Sample; lines counted from 1)";
+    "project show|close PROJECT   (PROJECT: a .ppro file or a key such as A|Blinky or Brask|Sample; lines counted "
+    "from 1)";
 
 // A ".ppro" path, or a key looked up in the project list or the sample list.
 TProjectRef ResolveArgument(const TVeskApp& app, const std::string& arg) {
@@ -63,10 +67,35 @@ int ProjectShow(TCliContext& ctx, const std::string& arg) {
   return slot.Loaded ? ExitOk : ExitFailed;
 }
 
+// "close Project": with "AutoVersion" on a version is stored first.
+class TCloseWindows : public IArchiveWindows {
+ public:
+  std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
+  std::string ChooseSaveName(const TFileDialogRequest&) override { return {}; }
+  bool AskProjectName(std::string&, const std::function<bool(const std::string&)>&) override { return false; }
+  std::string ShowText(const std::string&, const std::string& text, bool) override { return text; }
+};
+
+int ProjectClose(TCliContext& ctx, const std::string& arg) {
+  TCliProject cli(ctx);
+  if (!cli.Load(arg)) return cli.App().Cur().ProjectName.empty() ? UsageError("no project name in " + arg) : ExitFailed;
+  TVeskApp& app = cli.App();
+  TCloseWindows windows;
+  TVersionArchive archive(app);
+  archive.SetWindows(&windows);
+  app.ProjectHooks().Add(&archive);
+  const std::string key = app.Cur().Key.empty() ? "A|" + app.Cur().ProjectName : app.Cur().Key;
+  app.Projects().CloseCurrent();
+  app.ProjectHooks().Remove(&archive);
+  std::printf("closed: %s\n", key.c_str());
+  return ExitOk;
+}
+
 int RunProject(TCliContext& ctx, std::vector<std::string>& args) {
   std::string answer;
   while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
-  if (args.size() != 2 || args[0] != "show") return UsageError("usage: " + std::string(kUsage));
+  if (args.size() != 2 || (args[0] != "show" && args[0] != "close")) return UsageError("usage: " + std::string(kUsage));
+  if (args[0] == "close") return ProjectClose(ctx, args[1]);
   return ProjectShow(ctx, args[1]);
 }
 

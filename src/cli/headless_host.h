@@ -3,7 +3,8 @@
 // box is printed to standard error as "message KIND: TEXT" (CR and LF shown
 // as \r and \n) and answered with the next --answer that names one of its
 // buttons, else with its first button; dialogs and questions answer
-// "cancel"; nothing is opened, trashed or printed.
+// "cancel"; nothing is opened or printed; a trashed file goes to the
+// desktop's home trash.
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "app/host.h"
 #include "app/main_view.h"
+#include "platform/trash.h"
 
 namespace vesk::cli {
 
@@ -27,7 +29,8 @@ class THeadlessHost : public IHost {
   std::string SelectFolder(const std::string&, const std::string&) override { return {}; }
   bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
   bool OpenWithAssociated(const std::string&) override { return false; }
-  bool MoveToTrash(const std::string&) override { return false; }
+  // The desktop's home trash, as the program's own file manager would.
+  bool MoveToTrash(const std::string& path) override { return vesk::MoveToTrash(path); }
   void SetClipboardText(const std::string& text) override { m_clipboard = text; }
   void PrintLines(const std::string&, const std::vector<std::string>&) override {}
   void SetBusy(bool) override {}

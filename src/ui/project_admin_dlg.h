@@ -27,6 +27,8 @@ class TVESKMainForm;
 class TProjectAdminDlg;
 // The administration window of a main window; created at its first use.
 TProjectAdminDlg* ProjectAdminWindowOf(TVESKMainForm& form);
+// The group current in the administration ("A" without one).
+std::string ProjectAdminGroupLetter(TVESKMainForm& form);
 
 // Page tabs 130 pixels wide; the active one bold; the fourth navy, bold
 // italic, with a small picture in front of its text.

@@ -38,6 +38,7 @@ class TProjectAdminFeature : public QObject {
   ~TProjectAdminFeature() override { delete m_dlg; }
 
   TProjectAdminDlg* Dialog() const { return m_dlg; }
+  std::string GroupLetter() const { return m_admin.GroupLetter(); }
 
  private:
   void On(const char* name, TAdminEntry entry) {
@@ -72,6 +73,12 @@ TProjectAdminDlg* ProjectAdminWindowOf(TVESKMainForm& form) {
   auto* feature =
       dynamic_cast<TProjectAdminFeature*>(form.findChild<QObject*>("ProjectAdminFeature", Qt::FindDirectChildrenOnly));
   return feature ? feature->Dialog() : nullptr;
+}
+
+std::string ProjectAdminGroupLetter(TVESKMainForm& form) {
+  auto* feature =
+      dynamic_cast<TProjectAdminFeature*>(form.findChild<QObject*>("ProjectAdminFeature", Qt::FindDirectChildrenOnly));
+  return feature ? feature->GroupLetter() : std::string("A");
 }
 
 static bool reg = RegisterFeatureInstaller(&InstallProjectAdmin, 160);

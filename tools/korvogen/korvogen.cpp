@@ -3,7 +3,8 @@
 // With "rom" every fourth constant is a typed array, so it lives in flash
 // and the symbol file gives its address in a SYM line.
 // The project "Gen.ppro" has a main program that uses every unit; unit i
-// uses unit i-1. Each unit declares constants, types, variables and
+// uses unit i-1. The project file lists every unit in "Units" and marks it
+// and the main file in "SCCS". Each unit declares constants, types, variables and
 // routines whose bodies refer to each other and to the unit before.
 #include <cstdio>
 #include <cstdlib>
@@ -112,8 +113,15 @@ int main(int argc, char** argv) {
   for (int u = 1; u <= units; ++u) main += "  Sum := Sum + F" + Num(u, 3) + "_0008(Sum, 1);\r\n";
   main += "end Gen.\r\n";
   ok = ok && WriteSource(folder + "Gen.pas", main);
+  // Every unit is listed and marked for versions, as a user would have it.
+  std::string unitList = "[Units]\r\n", marks = "[SCCS]\r\n$MainFile=True\r\n";
+  for (int u = 1; u <= units; ++u) {
+    unitList += UnitName(u) + "=units\\" + UnitName(u) + ".pas\r\n";
+    marks += UnitName(u) + "=True\r\n";
+  }
   ok = ok && WriteSource(folder + "Gen.ppro",
-                                    "[MainParams]\r\nMainFile=Gen.pas\r\nCPUname=GenBoard\r\n\r\n[Unit Paths]\r\nPath0=units\\\r\n");
+                         "[MainParams]\r\nMainFile=Gen.pas\r\nCPUname=GenBoard\r\n\r\n[Unit Paths]\r\nPath0=units\\\r\n\r\n" +
+                             unitList + "\r\n" + marks);
   // a board big enough for any generated program
   ok = ok && WriteSource(folder + "GenBoard.dsc",
                                     "[Device]\r\nName=GenBoard\r\nFamily=AVR\r\nFlash=16777216\r\nRamStart=$0100\r\n"

@@ -1,0 +1,110 @@
+// Storing a version of the synthetic korvogen project (100 units, every one
+// marked) against what a person would type: `cp -r` of the same files into
+// a fresh folder and `sync -f` on it. Both targets are fresh each
+// iteration and lie on the same file system as the project.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/version_archive.h"
+#include "bench_host.h"
+#include "projects/project_file.h"
+
+extern char** environ;
+
+namespace {
+
+int Spawn(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The generated project, made once for all benchmarks.
+const std::string& GenFolder() {
+  static std::string folder = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-bench-XXXXXX").string();
+    std::string dir = std::string(mkdtemp(tmpl.data())) + "/gen/";
+    if (Spawn(std::string(VESK_PROGRAM_DIR) + "/korvogen", {dir, "100", "200"}) != 0) return std::string();
+    return dir;
+  }();
+  return folder;
+}
+
+void BM_StoreVersion(benchmark::State& state) {
+  const std::string& gen = GenFolder();
+  if (gen.empty()) {
+    state.SkipWithError("korvogen failed (is it built?)");
+    return;
+  }
+  vesk::bench::TQuietHost host;
+  vesk::bench::TMemoryEditors editors;
+  vesk::TVeskApp app(host, editors, VESK_PROGRAM_DIR "/");
+  vesk::TProjectRef ref;
+  ref.Name = "Gen";
+  ref.Path = gen + "Gen.ppro";
+  app.ProjectFile().Load(ref);
+  if (!app.Cur().Loaded) {
+    state.SkipWithError("project not loaded");
+    return;
+  }
+  vesk::TVersionArchive archive(app);
+  double day = 45000;
+  archive.Now = [&day] { return day; };
+  size_t files = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(gen + "_sccs_");
+    day += 1.0;  // a new folder each time
+    state.ResumeTiming();
+    vesk::TArchiveResult r = archive.Store(false);
+    if (r.Status != vesk::TArchiveStatus::Done || r.NotCopied) state.SkipWithError("store failed");
+    state.PauseTiming();
+    files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(gen + "_sccs_/" + r.Folder)) ++files;
+    state.ResumeTiming();
+  }
+  state.counters["files"] = static_cast<double>(files);
+  std::filesystem::remove_all(gen + "_sccs_");
+}
+
+void BM_CopyAndSync(benchmark::State& state) {
+  const std::string& gen = GenFolder();
+  if (gen.empty()) {
+    state.SkipWithError("korvogen failed (is it built?)");
+    return;
+  }
+  const std::string target = gen + "copy";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    std::filesystem::create_directories(target);
+    state.ResumeTiming();
+    if (Spawn("cp", {"-r", gen + "Gen.ppro", gen + "Gen.pas", gen + "units", target + "/"}) != 0 ||
+        Spawn("sync", {"-f", target}) != 0)
+      state.SkipWithError("cp or sync failed");
+  }
+  std::filesystem::remove_all(target);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StoreVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
