@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/projects/project_fixture.h"
 #include "fakes/temp_dir.h"
+#include "fakes/unprivileged.h"
 #include "search/file_mask.h"
 #include "search/find_in_files.h"
 #include "search/project_texts.h"
@@ -268,24 +270,31 @@ TEST_F(FolderSearch, MissingFolderIsANote) {
             (std::vector<std::string>{"Not searched, cannot be read: " + d.Path() + "none"}));
 }
 
+// Run as "nobody" so that root's rights do not read the files anyway.
 TEST_F(FolderSearch, UnreadableFileAndFolderAreNotedAndSkipped) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   d.Write("top/locked/in.pas", "needle in\n");
+  ASSERT_EQ(::chmod(d.Path().c_str(), 0755), 0);
   ::chmod((d / "top/b.pas").c_str(), 0);
   ::chmod((d / "top/locked").c_str(), 0);
-  std::vector<std::string> rows = Search(d / "top/*.pas", true);
+  const std::vector<std::string> expected = {
+      "A.PAS (     0): needle A",
+      "\xC3\xA4 \"q\".pas (     0): needle odd",
+      "y.pas (     0): needle y",
+      "z.pas (     0): needle z",
+      "c-link.pas (     0): needle c",
+      "x.pas (     0): needle x",
+      "Not searched, cannot be read: " + (d / "top/b.pas"),
+      "Not searched, cannot be read: " + (d / "top/locked"),
+  };
+  int rc = test::RunUnprivileged([&] {
+    std::vector<std::string> rows = Search(d / "top/*.pas", true);
+    for (const std::string& r : rows) std::fprintf(stderr, "row: %s\n", r.c_str());
+    return rows == expected ? 0 : 1;
+  });
   ::chmod((d / "top/b.pas").c_str(), 0644);
   ::chmod((d / "top/locked").c_str(), 0755);
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "A.PAS (     0): needle A",
-                      "\xC3\xA4 \"q\".pas (     0): needle odd",
-                      "y.pas (     0): needle y",
-                      "z.pas (     0): needle z",
-                      "c-link.pas (     0): needle c",
-                      "x.pas (     0): needle x",
-                      "Not searched, cannot be read: " + (d / "top/b.pas"),
-                      "Not searched, cannot be read: " + (d / "top/locked"),
-                  }));
+  if (rc == test::NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root's rights here";
+  EXPECT_EQ(rc, 0);
 }
 
 TEST(ProjectTexts, ProjectFilesAndOpenTabsInTheirOrder) {
