@@ -141,6 +141,7 @@ bool TFindReplace::RunDialog(bool replace) {
     m_history.removeAll(m_options.text);
     m_history.prepend(m_options.text);
   }
+  m_form.ButtonsChanged();  // "Search Again" follows the search text
   TSyntMemo* memo = m_form.CurrentMemo();
   if (!memo) return true;
   if (replace) {
@@ -150,6 +151,11 @@ bool TFindReplace::RunDialog(bool replace) {
     Report(FindInMemo(*memo, m_options, &error), error);
   }
   return true;
+}
+
+void TFindReplace::SetOptions(const TFindOptions& o) {
+  m_options = o;
+  m_form.ButtonsChanged();
 }
 
 void TFindReplace::ShowFind() {

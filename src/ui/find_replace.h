@@ -52,7 +52,7 @@ class TFindReplace {
   // of '%s'?" for every match. The replacement is literal. Returns the
   // count.
   int ReplaceAll(TSyntMemo& memo, bool askEach);
-  void SetOptions(const TFindOptions& o) { m_options = o; }
+  void SetOptions(const TFindOptions& o);
 
  private:
   bool RunDialog(bool replace);
