@@ -243,8 +243,8 @@ void TEditorTabsView::UpdateButtons() {
     if (QAction* a = m_form.Action(name)) a->setChecked(on);
   };
   enable("btnSave", c.save);
-  for (const char* n : {"actFind", "btnFind", "actReplace", "btnReplace", "actSearchInFiles", "actGoToLine",
-                        "actInsertFile"})
+  // "Search in Files" needs no editor: it searches folders and projects too.
+  for (const char* n : {"actFind", "btnFind", "actReplace", "btnReplace", "actGoToLine", "actInsertFile"})
     enable(n, c.editorCommands);
   enable("actSearchAgain", c.findNext);
   enable("actUndo", c.undo);

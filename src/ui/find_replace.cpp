@@ -9,31 +9,51 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "search/editor_search.h"
+#include "search/text_matcher.h"
 #include "ui/main_window.h"
 #include "ui/qt_convert.h"
 #include "ui/synt_memo.h"
 
 namespace vesk {
 
-bool FindInMemo(TSyntMemo& memo, const TFindOptions& o) {
-  if (o.text.isEmpty()) return false;
-  int line = 0, index = 0;
-  if (memo.hasSelectedText()) {
-    int l1, i1, l2, i2;
-    memo.getSelection(&l1, &i1, &l2, &i2);
-    if (o.forward) line = l2, index = i2;
-    else line = l1, index = i1;
+uint32_t TFindOptions::Bits() const {
+  return (caseSensitive ? soCaseSensitive : 0) | (wholeWords ? soWholeWords : 0) | (regex ? soRegExpr : 0);
+}
+
+namespace {
+
+size_t CaretPos(TSyntMemo& memo) {
+  return static_cast<size_t>(memo.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+}
+
+}  // namespace
+
+TFindResult FindInMemo(TSyntMemo& memo, const TFindOptions& o, std::string* error) {
+  if (o.text.isEmpty()) return TFindResult::NotFound;
+  TTextMatcher matcher;
+  if (!matcher.Compile(FromQ(o.text), o.Bits())) {
+    if (error) *error = matcher.Error();
+    return TFindResult::Invalid;
+  }
+  TMatch current;
+  size_t from;
+  if (memo.HasSelection()) {
+    current = {static_cast<size_t>(memo.SelStart()), static_cast<size_t>(memo.SelLength())};
+    from = o.forward ? current.start + current.length : current.start;
   } else {
-    memo.getCursorPosition(&line, &index);
+    current = {CaretPos(memo), 0};
+    from = current.start;
   }
-  bool found = memo.findFirst(o.text, false, o.caseSensitive, o.wholeWords, /*wrap*/ true, o.forward, line, index,
-                              /*show*/ true);
-  if (found) {
-    int l1, i1, l2, i2;
-    memo.getSelection(&l1, &i1, &l2, &i2);
-    memo.CentreLine(l1);
+  TMatch found;
+  switch (FindRound(matcher, memo.GetText(), from, o.forward, current, found)) {
+    case TMatchStatus::LimitHit: return TFindResult::TooComplex;
+    case TMatchStatus::NotFound: return TFindResult::NotFound;
+    case TMatchStatus::Found: break;
   }
-  return found;
+  memo.SetSelectionBytes(static_cast<int>(found.start), static_cast<int>(found.length));
+  memo.CentreLine(memo.SelFirstLine());
+  return TFindResult::Found;
 }
 
 QString WordAtCaret(TSyntMemo& memo) {
@@ -45,6 +65,18 @@ QString WordAtCaret(TSyntMemo& memo) {
 void TFindReplace::NotFound() {
   m_form.App().Message(TMsgKind::Information,
                        FromQ(QString("Search string '%1' not found.").arg(m_options.text)), mbOK);
+}
+
+bool TFindReplace::Report(TFindResult result, const std::string& error) {
+  switch (result) {
+    case TFindResult::Found: return true;
+    case TFindResult::NotFound: NotFound(); break;
+    case TFindResult::Invalid: m_form.App().Message(TMsgKind::Error, error, mbOK); break;
+    case TFindResult::TooComplex:
+      m_form.App().Message(TMsgKind::Error, "Pattern too complex: '" + FromQ(m_options.text) + "'", mbOK);
+      break;
+  }
+  return false;
 }
 
 bool TFindReplace::RunDialog(bool replace) {
@@ -74,11 +106,15 @@ bool TFindReplace::RunDialog(bool replace) {
   auto* wo = new QCheckBox("&Whole words only");
   wo->setObjectName("WholeWords");
   wo->setChecked(m_options.wholeWords);
+  auto* rx = new QCheckBox("Reg&ular expressions");
+  rx->setObjectName("RegularExpressions");
+  rx->setChecked(m_options.regex);
   auto* back = new QCheckBox("Search &backwards");
   back->setObjectName("Backwards");
   back->setChecked(!m_options.forward);
   layout->addWidget(cs);
   layout->addWidget(wo);
+  layout->addWidget(rx);
   layout->addWidget(back);
   auto* buttons = new QDialogButtonBox;
   QPushButton* go = buttons->addButton(replace ? "&Replace" : "&Find", QDialogButtonBox::AcceptRole);
@@ -99,6 +135,7 @@ bool TFindReplace::RunDialog(bool replace) {
   if (with) m_options.replaceWith = with->currentText();
   m_options.caseSensitive = cs->isChecked();
   m_options.wholeWords = wo->isChecked();
+  m_options.regex = rx->isChecked();
   m_options.forward = !back->isChecked();
   if (!m_options.text.isEmpty()) {
     m_history.removeAll(m_options.text);
@@ -107,8 +144,12 @@ bool TFindReplace::RunDialog(bool replace) {
   m_form.ButtonsChanged();  // "Search Again" follows the search text
   TSyntMemo* memo = m_form.CurrentMemo();
   if (!memo) return true;
-  if (replace) ReplaceAll(*memo, !replaceAll);
-  else if (!FindInMemo(*memo, m_options)) NotFound();
+  if (replace) {
+    ReplaceAll(*memo, !replaceAll);
+  } else {
+    std::string error;
+    Report(FindInMemo(*memo, m_options, &error), error);
+  }
   return true;
 }
 
@@ -133,7 +174,12 @@ void TFindReplace::ShowReplace() {
     m_form.App().MsgBeep();
     return;
   }
+  // Whole words only and nothing else: no case, no regular expression, no
+  // backwards search left over from an earlier find.
   m_options.wholeWords = true;
+  m_options.caseSensitive = false;
+  m_options.regex = false;
+  m_options.forward = true;
   QString word = WordAtCaret(*memo);
   if (!word.isEmpty()) m_options.text = word;
   RunDialog(true);
@@ -145,7 +191,8 @@ void TFindReplace::FindNext() {
     m_form.App().MsgBeep();
     return;
   }
-  if (!FindInMemo(*memo, m_options)) NotFound();
+  std::string error;
+  Report(FindInMemo(*memo, m_options, &error), error);
 }
 
 int TFindReplace::ReplaceAll(TSyntMemo& memo, bool askEach) {
@@ -153,50 +200,50 @@ int TFindReplace::ReplaceAll(TSyntMemo& memo, bool askEach) {
     m_form.App().MsgBeep();
     return 0;
   }
-  // From the caret to the end, then from the start up to where it began;
-  // every occurrence is looked at once, even when the new text contains
-  // the searched one.
-  const int newLen = static_cast<int>(m_options.replaceWith.toLatin1().size());
-  int stop = memo.HasSelection() ? memo.SelStart() : static_cast<int>(memo.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-  int pos = stop;
-  bool wrapped = false, found = false;
+  TTextMatcher matcher;
+  if (m_options.text.isEmpty()) {
+    NotFound();
+    return 0;
+  }
+  if (!matcher.Compile(FromQ(m_options.text), m_options.Bits())) {
+    Report(TFindResult::Invalid, matcher.Error());
+    return 0;
+  }
+  // Every occurrence is found before the first change, so each is
+  // replaced once, the one holding the caret included, even when the new
+  // text contains the searched one.
+  const size_t caret = memo.HasSelection() ? static_cast<size_t>(memo.SelStart()) : CaretPos(memo);
+  TReplaceAll plan;
+  if (plan.Plan(matcher, memo.GetText(), caret) == TMatchStatus::LimitHit) {
+    Report(TFindResult::TooComplex, {});
+    return 0;
+  }
+  if (plan.Count() == 0) {
+    NotFound();
+    return 0;
+  }
+  const std::string with = FromQ(m_options.replaceWith);
   int count = 0;
   memo.beginUndoAction();
-  for (;;) {
-    int line = 0, index = 0;
-    memo.lineIndexFromPosition(pos, &line, &index);
-    if (!memo.findFirst(m_options.text, false, m_options.caseSensitive, m_options.wholeWords, false, true, line,
-                        index, true)) {
-      if (wrapped) break;
-      wrapped = true;
-      pos = 0;
-      continue;
-    }
-    int start = memo.SelStart(), len = memo.SelLength();
-    if (wrapped && start + len > stop) break;
-    if (len == 0) break;
-    found = true;
+  TMatch at;
+  while (plan.Next(at)) {
+    memo.SetSelectionBytes(static_cast<int>(at.start), static_cast<int>(at.length));
     memo.CentreLine(memo.SelFirstLine());
-    bool replace = true;
     if (askEach) {
       TMsgButton b = m_form.App().Message(
           TMsgKind::Confirmation, FromQ(QString("Replace this occurence of '%1'?").arg(m_options.text)),
           mbYes | mbNo | mbCancel | mbAll);
       if (b == mbCancel) break;
       if (b == mbAll) askEach = false;
-      replace = b != mbNo;
+      if (b == mbNo) continue;
     }
-    if (replace) {
-      memo.replace(m_options.replaceWith);
-      ++count;
-      if (wrapped) stop += newLen - len;
-      pos = start + newLen;
-    } else {
-      pos = start + len;
-    }
+    memo.SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(at.start));
+    memo.SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, static_cast<unsigned long>(at.start + at.length));
+    memo.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.data());
+    plan.Replaced(with.size());
+    ++count;
   }
   memo.endUndoAction();
-  if (!found) NotFound();
   return count;
 }
 
