@@ -130,7 +130,7 @@ class ToolMenusUiTest : public QObject {
       Find<QLineEdit>(props, "Program")->setFocus();
       Find<QPushButton>(props, "OkBtn")->click();
       QVERIFY2(props.isVisible(), bad);
-      QTRY_VERIFY(title->hasFocus());
+      QCOMPARE(props.focusWidget(), static_cast<QWidget*>(title));
     }
     QCOMPARE(host.beeps, 3);
     title->setText("Fine");
