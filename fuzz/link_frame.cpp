@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(pieces.State() == whole.State());
   Check(taken == takenWhole);
   // Nothing is taken once the frame is over.
-  Check(pieces.Feed(in.data(), in.size()) == 0 || pieces.State() == TLinkFrameReader::TState::NeedMore);
+  if (pieces.State() != TLinkFrameReader::TState::NeedMore) Check(pieces.Feed(in.data(), in.size()) == 0);
 
   if (whole.State() == TLinkFrameReader::TState::Complete) {
     Check(whole.Id() == pieces.Id() && whole.Data() == pieces.Data());
