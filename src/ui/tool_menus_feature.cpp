@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "build/tool_menus.h"
+#include "platform/paths.h"
 #include "ui/feature_installers.h"
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
