@@ -244,8 +244,12 @@ std::string TToolDefs::LanguageFile() const {
 }
 
 std::string TToolDefs::DocPath(const std::string& key, const std::string& defaultFileName) const {
-  for (const auto& [k, v] : Docs)
-    if (SameText(k, key) && !v.empty()) return ResolveProgramPath(v, ProgramFolder);
+  for (const auto& [k, v] : Docs) {
+    if (!SameText(k, key)) continue;
+    // A value of quotes or blanks only names no file: the default holds.
+    std::string p = ResolveProgramPath(v, ProgramFolder);
+    if (!p.empty()) return p;
+  }
   return ExpandPath("..\\DOCs\\" + defaultFileName, ProgramFolder);
 }
 

@@ -243,13 +243,14 @@ TLinkSendResult LinkSend(const std::string& socketPath, uint32_t id, std::string
   unsigned char answer[4];
   size_t got = 0;
   while (got < sizeof answer) {
+    // The answer cannot be there yet: wait first, then read.
+    if (!WaitFor(fd, POLLIN, deadline)) return result;
     ssize_t r = ::recv(fd, answer + got, sizeof answer - got, 0);
     if (r > 0) {
       got += static_cast<size_t>(r);
       continue;
     }
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0 && errno == EAGAIN && WaitFor(fd, POLLIN, deadline)) continue;
+    if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     return result;
   }
   result.status = TLinkSendStatus::Answered;
@@ -310,7 +311,9 @@ std::vector<int> TLinkReceiver::Descriptors() const {
   return fds;
 }
 
-void TLinkReceiver::AcceptAll() {
+void TLinkReceiver::AcceptOne() {
+  // One connection per call: the listening socket stays readable while
+  // more wait, so the next poll comes back at once for them.
   for (;;) {
     int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
@@ -328,6 +331,7 @@ void TLinkReceiver::AcceptAll() {
     c.pid = peer.pid;
     c.lastActive = TClock::now().time_since_epoch().count();
     m_conns.push_back(std::move(c));
+    return;
   }
 }
 
@@ -371,7 +375,7 @@ int TLinkReceiver::Pump(int timeoutMs, const THandler& handler) {
   int handled = 0;
   if (n < 0) return 0;
   const size_t known = m_conns.size();
-  if (fds[0].revents) AcceptAll();
+  if (fds[0].revents) AcceptOne();
   const auto now = TClock::now().time_since_epoch().count();
   const auto idle = std::chrono::duration_cast<TClock::duration>(kIdleConnection).count();
   std::vector<TConn> keep;

@@ -137,7 +137,7 @@ class TLinkReceiver {
     int64_t pid = 0;
     int64_t lastActive = 0;  // steady clock ticks
   };
-  void AcceptAll();
+  void AcceptOne();
   // False when the connection is done with (closed).
   bool ReadConn(TConn& c, const THandler& handler, int& handled);
 

@@ -414,5 +414,18 @@ TEST(UserToolsSetup, TitlesSortWithoutCaseThenByBytes) {
   EXPECT_EQ(titles, (std::vector<std::string>{"_x", "A", "a", "ab", "B", "b", "Z", "\xC3\xA4"}));
 }
 
+TEST(ManualPaths, EmptyOrQuotedValuesKeepTheDefault) {
+  struct {
+    std::string value;
+    std::string path;
+  } cases[] = {{"", "/p/DOCs/D.pdf"},          {"\"\"", "/p/DOCs/D.pdf"},
+               {"{$i}\\m.pdf", "/p/bin/m.pdf"}, {"..\\x\\m.pdf", "/p/x/m.pdf"},
+               {"/abs/m.pdf", "/abs/m.pdf"}};
+  for (const auto& c : cases) {
+    TToolDefs d = ReadToolDefsFromText("[DOCs]\r\nDocuComp=" + c.value + "\r\n", "/p/bin/");
+    EXPECT_EQ(d.DocPath("DocuComp", "D.pdf"), c.path) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace vesk
