@@ -70,9 +70,13 @@ TDatasheetLists DatasheetEntries(const std::string& programFolder) {
 
 std::string DeviceFolder(const std::string& compilerCommand, const std::string& programFolder) {
   if (Trim(compilerCommand).empty()) return {};
-  std::string part = ReplaceProgramMark(compilerCommand.substr(0, compilerCommand.find('%')), programFolder);
-  part.erase(std::remove(part.begin(), part.end(), '"'), part.end());
-  part = Trim(part);
+  std::string part = Trim(ReplaceProgramMark(compilerCommand.substr(0, compilerCommand.find('%')), programFolder));
+  // A quoted program ends at its closing quote; quotes inside an unquoted
+  // path belong to its names.
+  if (!part.empty() && part[0] == '"') {
+    size_t close = part.find('"', 1);
+    part = Trim(part.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+  }
   std::string folder = part.empty() ? std::string() : ExtractFilePath(ExpandPath(part, programFolder));
   if (folder.empty()) folder = programFolder;
   return IncludeTrailingDelim(NativePath(NormalizePath(folder)));

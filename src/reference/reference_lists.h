@@ -33,7 +33,8 @@ struct TDatasheetLists {
 TDatasheetLists DatasheetEntries(const std::string& programFolder);
 
 // The folder the compiler (tool 2) lives in: the folder of its command's
-// program part (the text before the first "%", quotes removed), resolved
+// program part (the text before the first "%"; of a quoted program the
+// text inside the quotes), resolved
 // against the program folder; the program folder when the part names no
 // folder. Native, with a final delimiter; "" for an empty command.
 std::string DeviceFolder(const std::string& compilerCommand, const std::string& programFolder);

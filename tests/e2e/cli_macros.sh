@@ -22,9 +22,11 @@ mkdir -p "$prog"
 printf '[Diverse]\r\nLanguage=PASCAL.PAS\r\n' > "$prog/Brask.Ctrl"
 
 # path: the language with ".macro"; no language is an error.
-check "path" "$prog/PASCAL.macro" "$("$cli" --program-folder "$prog" macros path)"
+# Values are escaped: the folder's "ö" is two bytes.
+shown="$work/Pr\\xC3\\xB6gram \"folder\""
+check "path" "$shown/PASCAL.macro" "$("$cli" --program-folder "$prog" macros path)"
 printf '[Diverse]\r\nLanguage=Pascal\r\n' > "$prog/Brask.Ctrl"
-check "path without extension" "$prog/Pascal.macro" "$("$cli" --program-folder "$prog" macros path)"
+check "path without extension" "$shown/Pascal.macro" "$("$cli" --program-folder "$prog" macros path)"
 printf '[Diverse]\r\n' > "$prog/Brask.Ctrl"
 err=$("$cli" --program-folder "$prog" macros path 2>&1 >/dev/null)
 check "no language: exit" "1" "$?"

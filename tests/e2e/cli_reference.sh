@@ -29,14 +29,15 @@ check "datasheets" "pdf	ATmega32
 pdf	b
 note	AN001-Blinky
 txt	ATmega32" "$("$cli" --program-folder "$prog" reference datasheets)"
-check "devices" "folder: $prog/Comp Dir/
+shown="$work/Pr\\xC3\\xB6g \"ram\""
+check "devices" "folder: $shown/Comp Dir/
 90S8515
 ATMEGA8" "$("$cli" --program-folder "$prog" reference devices)"
 check "constants" "avr_bits	Constant List [avr_bits.CONST]
 Baudrates	Constant List [Baudrates.const]" "$("$cli" --program-folder "$prog" reference constants)"
 
 printf '[Controls]\r\nCompiler=korvoc -o%%Mp\\x %%Proj\r\n' > "$prog/Brask.Ctrl"
-check "devices: no folder in the command" "folder: $prog/
+check "devices: no folder in the command" "folder: $shown/
 HERE" "$("$cli" --program-folder "$prog" reference devices)"
 printf '[Controls]\r\nCompiler=\r\n' > "$prog/Brask.Ctrl"
 out=$("$cli" --program-folder "$prog" reference devices)

@@ -60,7 +60,10 @@ TEST(MacroText, ReadsValuesOfOlderFiles) {
   } cases[] = {
       {"\xFE  two blanks first", "  two blanks first"},
       {"x\xFEy", "x\xFEy"},
-      {"ends in \xFE", "ends in \xFE"},
+      {"ends in\xFE", "ends in\xFE"},
+      // The one old text that reads differently: a 0xFE after a blank is
+      // taken for the guard.
+      {"ends in \xFE", "ends in "},
       {"\xFE", ""},
       {"a\xFF\xFF" "b", "a\r\n\r\nb"},
   };
