@@ -10,7 +10,7 @@
 #include "build/tool_defs.h"
 #include "cli/commands.h"
 #include "cli/headless_host.h"
-#include "cli/value_escape.h"
+#include "cli/cli_escape.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -63,20 +63,20 @@ int RunSet(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 5) return UsageError("macros set FILE ROW HOTKEY TEXT");
   int row = 0;
   if (!ParseRow(args[2], row)) return UsageError("row must be 1 to 19");
-  std::optional<std::string> text = UnescapeValue(args[4]);
-  if (!text) return UsageError("bad escape in TEXT");
+  std::string text;
+  if (!UnescapeValue(args[4], text)) return UsageError("bad escape in TEXT");
   std::string path = AbsoluteFile(args[1]);
   THeadlessHost host(ctx.answers);
   TMacroEditor editor(host, [] { return true; });
   editor.Load(path);
   if (!editor.SelectRow(row)) return ExitFailed;
   // The text field takes no more than this by typing.
-  if (MacroTextLength(*text) > MacroTextMax) {
+  if (MacroTextLength(text) > MacroTextMax) {
     std::fprintf(stderr, "vesk32-cli: macro text over %zu characters\n", MacroTextMax);
     return ExitFailed;
   }
   editor.SetKeyField(ParseMacroKey(args[3]));
-  editor.SetTextField(*text);
+  editor.SetTextField(text);
   if (!editor.StoreItem() || !editor.SaveAll()) return ExitFailed;
   PrintTable(path);
   return ExitOk;
@@ -98,18 +98,18 @@ int RunMacros(TCliContext& ctx, std::vector<std::string>& args) {
   }
   if (sub == "set") return RunSet(ctx, args);
   if ((sub == "encode" || sub == "decode") && args.size() == 2) {
-    std::optional<std::string> value = UnescapeValue(args[1]);
-    if (!value) return UsageError("bad escape in " + std::string(sub == "encode" ? "TEXT" : "VALUE"));
+    std::string value;
+    if (!UnescapeValue(args[1], value)) return UsageError("bad escape in " + std::string(sub == "encode" ? "TEXT" : "VALUE"));
     if (sub == "decode") {
-      PrintLine(EscapeValue(DecodeMacroText(*value)));
+      PrintLine(EscapeValue(DecodeMacroText(value)));
       return ExitOk;
     }
-    if (!MacroTextStorable(*value)) {
+    if (!MacroTextStorable(value)) {
       THeadlessHost host(ctx.answers);
       host.MessageBox(TMsgKind::Error, MsgMacroFF, mbOK);
       return ExitFailed;
     }
-    PrintLine(EscapeValue(EncodeMacroText(*value)));
+    PrintLine(EscapeValue(EncodeMacroText(value)));
     return ExitOk;
   }
   return UsageError("macros path | list [FILE] | set FILE ROW HOTKEY TEXT | encode TEXT | decode VALUE");

@@ -8,7 +8,7 @@
 #include "app/ini_editor.h"
 #include "build/tool_defs.h"
 #include "cli/commands.h"
-#include "cli/value_escape.h"
+#include "cli/cli_escape.h"
 #include "platform/paths.h"
 #include "reference/char_table.h"
 #include "reference/reference_lists.h"
