@@ -80,6 +80,9 @@ void InstallMacros(TVESKMainForm& form) {
   if (QAction* a = form.Action("actEditMacros")) {
     QObject::connect(a, &QAction::triggered, &form, [&form, &service] {
       if (!form.App().Tools || !form.App().Tools->MacrosEnabled()) return;
+      // Before the first project load (or after the language changed) the
+      // table has not been read from this language's file yet.
+      if (service.Editor().Path() != service.FilePath()) service.ReloadMacros();
       TMacroEdit dlg(service, form.Host(), &form);
       dlg.exec();
     });

@@ -76,7 +76,7 @@ void MacroEditTest::keyCombinationsConvert() {
   QFETCH(int, qtKey);
   QFETCH(int, modifiers);
   QFETCH(QString, text);
-  QKeyCombination combination(Qt::KeyboardModifiers(modifiers), Qt::Key(qtKey));
+  QKeyCombination combination{Qt::KeyboardModifiers(modifiers), Qt::Key(qtKey)};
   TMacroKey key = MacroKeyFromQt(combination);
   QCOMPARE(QString::fromStdString(MacroKeyText(key)), text);
   if (!key.Empty()) QCOMPARE(MacroKeyFromQt(QtFromMacroKey(key)), key);
