@@ -5,6 +5,7 @@
 
 #include "app/editor_marks.h"
 #include "editor_fixture.h"
+#include "fakes/unprivileged.h"
 
 namespace vesk::test {
 namespace {
@@ -100,6 +101,20 @@ TEST_F(EditorOpen, UnreadableFileGivesNoTab) {
   EXPECT_FALSE(files->OpenFile(p, false, false));
   EXPECT_TRUE(Slot().Tabs.empty());
   EXPECT_EQ(host.LastText(), "File \"" + p + "\" can not be read");
+}
+
+TEST_F(EditorOpen, FileWithoutReadRightGivesNoTab) {
+  ::chmod(dir.Path().c_str(), 0755);
+  std::string p = dir.Write("locked.pas", "secret\r\n");
+  ::chmod(p.c_str(), 0);
+  // Root reads every file: the check runs as a user without its rights.
+  int rc = test::RunUnprivileged([&] {
+    if (files->OpenFile(p, false, false)) return 1;
+    if (!Slot().Tabs.empty()) return 2;
+    return host.LastText() == "File \"" + p + "\" can not be read" ? 0 : 3;
+  });
+  if (rc == test::NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root's rights here";
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(EditorOpen, MainFileAndFirstErrorPositionOfTheFile) {
