@@ -94,6 +94,11 @@ class IEditor {
   virtual TSelMode SelMode() const = 0;
   virtual void SetSelMode(TSelMode mode) = 0;
   virtual void InsertAtCaret(const std::string& text) = 0;
+  // Replaces the selection by `text` (inserts at the caret without one) as
+  // one undo step; the caret ends behind the text.
+  virtual void ReplaceSelection(const std::string& text);
+  // The line break the editor writes ("\r\n" unless set otherwise).
+  virtual std::string LineBreak() const { return "\r\n"; }
   // Replaces hard tabs by blanks to the tab stops in [start, start+length);
   // the whole text when length is 0.
   virtual void ReplaceTabs(int start, int length) = 0;

@@ -139,6 +139,17 @@ void TMemoryEditor::InsertAtCaret(const std::string& text) {
   m_caretColumn = static_cast<int>(end - ls);
 }
 
+void TMemoryEditor::ReplaceSelection(const std::string& text) {
+  if (m_readOnly || m_selLength == 0) {
+    InsertAtCaret(text);
+    return;
+  }
+  int start = m_selStart;
+  IEditor::ReplaceSelection(text);
+  m_selStart = start + static_cast<int>(text.size());
+  m_selLength = 0;
+}
+
 void TMemoryEditor::ReplaceTabs(int start, int length) {
   if (m_readOnly) return;
   size_t s = length > 0 ? static_cast<size_t>(start) : 0;

@@ -47,6 +47,7 @@ class TMemoryEditor : public IEditor {
   void SetSelMode(TSelMode mode) override { m_selMode = mode; }
   void SetSelection(int start, int length);
   void InsertAtCaret(const std::string& text) override;
+  void ReplaceSelection(const std::string& text) override;
   void ReplaceTabs(int start, int length) override;
 
   int AddGutterObject(const TGutterObject& object) override;

@@ -33,6 +33,7 @@
 #include "app/exception_report.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "reference/reference_lists.h"
 #include "ui/feature_installers.h"
 #include "ui/editor_options_dlg.h"
 #include "ui/find_replace.h"
@@ -457,18 +458,17 @@ void TVESKMainForm::SetConstantListHandler(std::function<void(const std::string&
 void TVESKMainForm::BuildConstantsMenu() {
   QMenu* menu = Menu("mnuSysConstants");
   menu->clear();
-  QDir dir(ToQ(m_app->ProgramFolder()));
-  QStringList files = dir.entryList({"const*.const"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QString& f : files) {
-    QAction* a = menu->addAction(QFileInfo(f).completeBaseName());
-    std::string path = FromQ(dir.filePath(f));
-    std::string title = "Constant List [" + FromQ(f) + "]";
+  TRefList files = ConstantEntries(m_app->ProgramFolder());
+  for (const TRefEntry& f : files) {
+    QAction* a = menu->addAction(ToQ(f.shown));
+    std::string path = f.path;
+    std::string title = ConstantListTitle(f);
     a->setEnabled(static_cast<bool>(m_constantList));
     connect(a, &QAction::triggered, this, [this, path, title] {
       if (m_constantList) m_constantList(title, path);
     });
   }
-  menu->setEnabled(!files.isEmpty());
+  menu->setEnabled(!files.empty());
 }
 
 void TVESKMainForm::SetBuildCommands(IBuildCommands* commands) {

@@ -59,6 +59,8 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   TSelMode SelMode() const override;
   void SetSelMode(TSelMode mode) override;
   void InsertAtCaret(const std::string& text) override;
+  void ReplaceSelection(const std::string& text) override;  // synt_memo_replace.cpp
+  std::string LineBreak() const override;
   void ReplaceTabs(int start, int length) override;
   int AddGutterObject(const TGutterObject& object) override;
   int GutterObjectCount() const override { return static_cast<int>(m_gutter.size()); }

@@ -288,9 +288,10 @@ void MainWindowTest::periodicSave() {
 
 void MainWindowTest::firstActivationBuildsTheConstantsMenu() {
   test::TempDir dir;
-  dir.Write("constAVR.const", "A=1\r\n");
-  dir.Write("constXMega.const", "B=2\r\n");
-  dir.Write("other.const", "");
+  dir.Write("const/constAVR.const", "A=1\r\n");
+  dir.Write("const/XMega.CONST", "B=2\r\n");
+  dir.Write("const/notes.txt", "");
+  dir.Write("constOld.const", "");  // beside the folder
   test::FakeHost host;
   TVESKMainForm form(&host, dir.Path());
   std::vector<std::string> shown;
@@ -303,9 +304,9 @@ void MainWindowTest::firstActivationBuildsTheConstantsMenu() {
   QMenu* menu = form.Menu("mnuSysConstants");
   QStringList captions;
   for (QAction* a : menu->actions()) captions << a->text();
-  QCOMPARE(captions, QStringList({"constAVR", "constXMega"}));
+  QCOMPARE(captions, QStringList({"constAVR", "XMega"}));
   menu->actions().at(1)->trigger();
-  QCOMPARE(shown, std::vector<std::string>{"Constant List [constXMega.const]"});
+  QCOMPARE(shown, std::vector<std::string>{"Constant List [XMega.CONST]"});
 }
 
 void MainWindowTest::lexerLibraryLoadErrorIsReported() {

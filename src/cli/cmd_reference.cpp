@@ -1,0 +1,88 @@
+// vesk32-cli reference: the lists of the reference windows and the cells
+// of the character table.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ini_editor.h"
+#include "build/tool_defs.h"
+#include "cli/commands.h"
+#include "cli/cli_escape.h"
+#include "platform/paths.h"
+#include "reference/char_table.h"
+#include "reference/reference_lists.h"
+
+namespace vesk::cli {
+
+namespace {
+
+void PrintLine(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+std::string AbsoluteFolder(const std::string& folder) {
+  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
+  return IncludeTrailingDelim(NativePath(NormalizePath(ExpandPath(folder, cwd))));
+}
+
+void PrintNames(const TRefList& list, const std::string& prefix = {}) {
+  for (const TRefEntry& e : list) PrintLine(prefix + EscapeValue(e.shown));
+}
+
+bool ParseIndex(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 4) return false;
+  out = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+int RunChar(std::vector<std::string>& args) {
+  if (args.size() != 4 || (args[1] != "main" && args[1] != "control"))
+    return UsageError("reference char main|control ROW COL");
+  int row = 0, col = 0;
+  if (!ParseIndex(args[2], row) || !ParseIndex(args[3], col)) return UsageError("ROW and COL are decimal numbers");
+  TCharTable table;
+  bool inGrid = args[1] == "main" ? table.ChooseMain(row, col) : table.ChooseControl(row, col);
+  if (!inGrid) return UsageError("cell outside the grid");
+  PrintLine(EscapeValue(table.Character()) + "\t" + table.Decimal() + "\t" + table.Hex());
+  return ExitOk;
+}
+
+int RunReference(TCliContext& ctx, std::vector<std::string>& args) {
+  std::string sub = args.empty() ? std::string() : args[0];
+  std::string folder = AbsoluteFolder(ctx.programFolder);
+  if (sub == "char") return RunChar(args);
+  if (args.size() != 1) return UsageError("reference headers | datasheets | devices | constants | char main|control ROW COL");
+  if (sub == "headers") {
+    PrintNames(HeaderEntries(folder));
+  } else if (sub == "datasheets") {
+    TDatasheetLists d = DatasheetEntries(folder);
+    PrintNames(d.pdf, "pdf\t");
+    PrintNames(d.notes, "note\t");
+    PrintNames(d.txt, "txt\t");
+  } else if (sub == "devices") {
+    TIniEditor ctrl(ControlFilePath(folder), TFileLocation::PathInFileName);
+    std::string devices = DeviceFolder(ReadToolDefs(ctrl, folder).Tool(2).command, folder);
+    if (devices.empty()) return ExitOk;
+    PrintLine("folder: " + EscapeValue(devices));
+    PrintNames(DeviceEntries(devices));
+  } else if (sub == "constants") {
+    for (const TRefEntry& e : ConstantEntries(folder))
+      PrintLine(EscapeValue(e.shown) + "\t" + EscapeValue(ConstantListTitle(e)));
+  } else {
+    return UsageError("reference headers | datasheets | devices | constants | char main|control ROW COL");
+  }
+  return ExitOk;
+}
+
+const bool registered = RegisterCommand(
+    {"reference", "reference headers | datasheets | devices | constants | char main|control ROW COL", RunReference});
+
+}  // namespace
+
+}  // namespace vesk::cli
