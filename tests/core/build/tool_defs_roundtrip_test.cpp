@@ -33,6 +33,8 @@ TEST(ToolDefsRoundTrip, StoredAndReadBackGivesTheSameDefinition) {
       // A program in the program folder whose name begins with a blank.
       {"RomSim", "./ rogoj", "/p/bin/ rogoj", ".\\ rogoj"},
       {"RomSim", "./ rogoj %Proj", "/p/bin/ rogoj %Proj", ".\\ rogoj %Proj"},
+      // Names in the program folder whose start means something else there.
+      {"Debugger", "./\"C:\\x y\\sim.exe", "/p/bin/\"C:/x y/sim.exe", ".\\\"C:\\x y\\sim.exe"},
       // The program folder's parent and the folder itself, with and without
       // a trailing delimiter.
       {"DisAsm", "..", "/p", ".."},
