@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/editor_files.h"
+#include "app/editor_options.h"
 #include "app/path_shorten.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -134,9 +135,7 @@ void TEditorFiles::SaveAllProjects() {
 }
 
 void TEditorFiles::AutoSaveAll() {
-  for (int i = 0; i < TVeskApp::SlotCount; ++i)
-    if (i != m_app.CurSlot) SaveAllEditors(i, false, false);
-  SaveAllEditors(m_app.CurSlot, false, false);
+  for (int slot : PeriodicSaveOrder(m_app.CurSlot)) SaveAllEditors(slot, false, false);
 }
 
 // ------------------------------------------------------------------ close

@@ -6,6 +6,7 @@
 #include "analysis/dictionary.h"
 #include "app/editor_marks.h"
 #include "build/tool_defs.h"
+#include "build/toolchain_files.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -180,7 +181,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
   std::string mainFile = pi.ReadStr(kMain, "MainFile", "");
   slot.MainFile = mainFile.empty() ? std::string() : ProjectPath(mainFile, slot.ProjectFolder);
   slot.ReadOnly = pi.ReadBool(kMain, "ReadOnly", false);
-  if (!mainFile.empty()) BindStore(*slot.EnumIni, ChangeFileExt(slot.MainFile, ".enu"));
+  if (!mainFile.empty()) BindStore(*slot.EnumIni, EnumFileName(slot.MainFile));
 
   RestoreTabs(slot);
 
