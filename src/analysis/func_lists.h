@@ -6,13 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/dictionary.h"  // SplitTextLines
+
 namespace vesk {
 
 class TIniEditor;
-
-// Lines of a text: CR LF, LF or a lone CR end a line; a final line end
-// adds no empty line.
-std::vector<std::string> SplitTextLines(std::string_view text);
 
 // Byte order with a-z taken as A-Z; equal entries keep their order.
 bool FuncEntryLess(std::string_view a, std::string_view b);

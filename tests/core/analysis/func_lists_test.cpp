@@ -12,12 +12,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(FuncLists, LinesEndAtCrLfLfOrCr) {
-  EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
-  EXPECT_EQ(SplitTextLines("a\r\n\r\n"), (Lines{"a", ""}));
-  EXPECT_EQ(SplitTextLines(""), Lines{});
-}
-
 TEST(FuncLists, EntriesSortWithoutCaseAndKeepTheirOrderWhenEqual) {
   Lines entries{"b=x", "Word=Word; Fine", "A=1", "Word=Word);^M", "a=2", "_z=3"};
   std::stable_sort(entries.begin(), entries.end(),
