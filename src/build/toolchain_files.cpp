@@ -33,17 +33,15 @@ std::string FunctionListFileName(std::string_view compilerCommand) {
     if (!head.empty() && head.back() == '"') head.pop_back();
     s = std::string_view(trimmed).substr(trimmed.size() - s.size(), head.size());
   }
-  bool onlyDotsInStep = true;  // every character of the current step so far is a dot
+  // Only the file name's own full stop counts: folders such as
+  // "/opt/vesk-1.2/" or ".wine" never cut the name, nor does the dot that
+  // opens a hidden file's name.
+  size_t nameStart = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (IsPathDelim(c)) {
-      onlyDotsInStep = true;
-    } else if (c == '.') {
-      if (!onlyDotsInStep) return std::string(s.substr(0, i)) + ".funcs";
-    } else {
-      onlyDotsInStep = false;
-    }
+    if (IsPathDelim(s[i])) nameStart = i + 1;
   }
+  size_t dot = s.find('.', nameStart + 1);
+  if (dot != std::string_view::npos && nameStart < s.size()) return std::string(s.substr(0, dot)) + ".funcs";
   return std::string(s) + ".funcs";
 }
 

@@ -38,6 +38,9 @@ TEST(ToolChainFiles, FunctionListFromTheCompilerCommand) {
            {"  /tc/comp  ", "/tc/comp.funcs"},
            {"/opt/tc/bin/korvoc %Proj", "/opt/tc/bin/korvoc.funcs"},   // no extension: the name ends before its parameters
            {"\"/opt/my tc/korvoc\" %Proj -x", "/opt/my tc/korvoc.funcs"},
+           {"/opt/vesk-1.2/korvoc", "/opt/vesk-1.2/korvoc.funcs"},     // a folder's full stop never counts
+           {"/opt/vesk-1.2/korvoc %Proj", "/opt/vesk-1.2/korvoc.funcs"},
+           {"/opt/tc/.korvoc", "/opt/tc/.korvoc.funcs"},
            {"", ""},
        })
     EXPECT_EQ(FunctionListFileName(r.command), r.expected) << r.command;
