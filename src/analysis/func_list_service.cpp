@@ -57,7 +57,7 @@ TFuncListView TFuncListService::View(int tag, const bool* xmega) {
   return ProjectFunctionsView(slot.Symbols ? slot.Symbols->FuncLines : none);
 }
 
-TProjectInfo TFuncListService::Info() {
+TInfoFigures TFuncListService::Info() {
   tProjRec& slot = m_app.Cur();
   TInfoMemory memory;
   if (slot.Symbols) {
@@ -72,7 +72,7 @@ TProjectInfo TFuncListService::Info() {
     }
   }
   TIniEditor report(ReportFileName(slot.MainFile));
-  TProjectInfo info = BuildProjectInfo(slot.ProjectName, slot.CPUname, memory, *slot.ProjectIni, report);
+  TInfoFigures info = BuildProjectInfo(slot.ProjectName, slot.CPUname, memory, *slot.ProjectIni, report);
   if (!info.Valid) {
     m_app.Message(TMsgKind::Error, "Error in project", mbCancel);
     return info;
@@ -124,7 +124,7 @@ bool TFuncListService::RunChart(IProcessLauncher& launcher) {
   spec.program = program;
   spec.args = {slot.ProjectFile};
   spec.workDir = slot.ProjectFolder;
-  return launcher.Start(WithExeLauncher(spec, m_app.Settings.ExeLauncher), nullptr) != 0;
+  return launcher.Start(WithExeLauncher(spec, m_app.Settings.Diverse.ExeLauncher), nullptr) != 0;
 }
 
 std::vector<TUnitInfoItem> TFuncListService::UnitInfoMenu() {

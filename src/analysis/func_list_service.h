@@ -41,7 +41,7 @@ class TFuncListService : public IProjectHooks, public IAfterBuild {
 
   // The information window's figures; "Error in project" is shown when the
   // project is not built (Valid false then).
-  TProjectInfo Info();
+  TInfoFigures Info();
   // The Functions and Variables buttons: caption and lines; false after a
   // message.
   bool FunctionSizes(std::string& caption, std::vector<std::string>& lines);

@@ -127,9 +127,9 @@ double ReadNumber(const TIniEditor& ini, const std::string& section, const std::
 
 }  // namespace
 
-TProjectInfo BuildProjectInfo(const std::string& projectName, const std::string& cpu, const TInfoMemory& memory,
+TInfoFigures BuildProjectInfo(const std::string& projectName, const std::string& cpu, const TInfoMemory& memory,
                               const TIniEditor& projectIni, const TIniEditor& report) {
-  TProjectInfo info;
+  TInfoFigures info;
   if (memory.RomSize < 1 || memory.CodeTotal < 1) return info;
   info.Valid = true;
   info.Build = std::to_string(projectIni.ReadInt("MainParams", "PROJECTBUILD", 0));
@@ -195,7 +195,7 @@ TProjectInfo BuildProjectInfo(const std::string& projectName, const std::string&
   return info;
 }
 
-std::vector<std::string> ProjectInfoLines(const TProjectInfo& info) {
+std::vector<std::string> ProjectInfoLines(const TInfoFigures& info) {
   std::vector<std::string> out;
   auto opt = [](const std::string& label, const std::string& v) { return v.empty() ? label : label + " " + v; };
   auto fig = [&](const std::string& label, const TMemoryFigure& f) {

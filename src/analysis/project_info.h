@@ -35,7 +35,7 @@ struct TUartLabel {
   bool Magenta = false;
 };
 
-struct TProjectInfo {
+struct TInfoFigures {
   bool Valid = false;  // false: "Error in project"
   std::string Caption;
   std::string Build, FirstAccess, LastCompile;
@@ -54,11 +54,11 @@ struct TProjectInfo {
 };
 
 // projectIni: the project file; report: the main file's ".rept".
-TProjectInfo BuildProjectInfo(const std::string& projectName, const std::string& cpu, const TInfoMemory& memory,
+TInfoFigures BuildProjectInfo(const std::string& projectName, const std::string& cpu, const TInfoMemory& memory,
                               const TIniEditor& projectIni, const TIniEditor& report);
 
 // Lines of `vesk32-cli info`.
-std::vector<std::string> ProjectInfoLines(const TProjectInfo& info);
+std::vector<std::string> ProjectInfoLines(const TInfoFigures& info);
 
 // Formatting rules, exposed for their tests.
 int64_t RoundHalfEven(int64_t num, int64_t den);  // num / den, den > 0

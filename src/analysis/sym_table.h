@@ -142,7 +142,7 @@ struct TDict {
   static tSymbDef* Find(const TSymMap& map, std::string_view name);
 };
 
-enum TFileKind : uint8_t { fkProgram = 0, fkUnit = 1, fkInclude = 2 };
+enum TSymFileKind : uint8_t { fkProgram = 0, fkUnit = 1, fkInclude = 2 };
 
 // One source file. Lines maps a source line to the 1-based line of the
 // main file's assembler listing; at most MaxLines pairs count, a spare last

@@ -59,7 +59,7 @@ int RunInfo(TCliContext& ctx, std::vector<std::string>& args) {
   }
   TListSession s(ctx);
   if (!s.Load(args[0])) return NotLoaded(args[0]);
-  TProjectInfo info = s.lists.Info();
+  TInfoFigures info = s.lists.Info();
   if (!info.Valid) return ExitFailed;
   std::string caption;
   std::vector<std::string> lines;

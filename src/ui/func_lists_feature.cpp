@@ -56,7 +56,7 @@ void TFuncListFeature::ShowInfo() {
     m_form.App().MsgBeep();
     return;
   }
-  TProjectInfo info = m_service->Info();
+  TInfoFigures info = m_service->Info();
   if (!info.Valid) return;
   TInfoDlg dlg(*m_service, m_form.Host(), info, &m_form);
   dlg.exec();

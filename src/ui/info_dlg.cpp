@@ -37,7 +37,7 @@ QGroupBox* FigureGroup(const QString& title, const TMemoryFigure& a, const TMemo
 
 }  // namespace
 
-TInfoDlg::TInfoDlg(TFuncListService& service, IHost& host, const TProjectInfo& info, QWidget* parent)
+TInfoDlg::TInfoDlg(TFuncListService& service, IHost& host, const TInfoFigures& info, QWidget* parent)
     : QDialog(parent), m_service(service), m_host(host) {
   setObjectName("InfoDlg");
   setWindowTitle(ToQ(info.Caption));

@@ -16,7 +16,7 @@ class TInfoDlg : public QDialog {
   Q_OBJECT
 
  public:
-  TInfoDlg(TFuncListService& service, IHost& host, const TProjectInfo& info, QWidget* parent = nullptr);
+  TInfoDlg(TFuncListService& service, IHost& host, const TInfoFigures& info, QWidget* parent = nullptr);
 
  private:
   void ShowFunctions();

@@ -50,7 +50,7 @@ struct TInfoFixture {
   }
   Lines Run(const TInfoMemory& memory) {
     TIniEditor p(project), r(report);
-    TProjectInfo info = BuildProjectInfo("Wätter", "ATmega32", memory, p, r);
+    TInfoFigures info = BuildProjectInfo("Wätter", "ATmega32", memory, p, r);
     return info.Valid ? ProjectInfoLines(info) : Lines{"invalid"};
   }
 };
