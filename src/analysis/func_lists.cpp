@@ -207,7 +207,9 @@ std::vector<std::string> VariableLines(std::string_view symText) {
   for (const std::string& line : SplitTextLines(symText)) {
     if (Trim(line).empty()) continue;
     size_t p = 47;
-    while (p < line.size() && (line[p] == ' ' || line[p] == '0')) ++p;
+    // Leading zeros go, but never past the address itself: "0000" is 0.
+    while (p < line.size() && line[p] == ' ') ++p;
+    while (p < line.size() && line[p] == '0') ++p;
     size_t e = p;
     while (e < line.size() && line[e] != ' ') ++e;
     std::string addr = p < line.size() ? line.substr(p, e - p) : std::string();
