@@ -40,12 +40,15 @@ TSyntMemo* AddTab(TVESKMainForm& form, const std::string& file, const std::strin
 template <class Dlg>
 void WithModal(const std::function<void(Dlg&)>& fill, const std::function<void()>& trigger) {
   bool seen = false;
-  QTimer::singleShot(0, [&] {
+  QTimer timer;  // dies with this call, so it never fires into a later test
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
     auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget());
     if (!dlg) return;
     seen = true;
     fill(*dlg);
   });
+  timer.start(0);
   trigger();
   QVERIFY(seen);
 }
@@ -88,7 +91,7 @@ void FindInFilesTest::ctrlRSetsWholeWordsOnly() {
         QCOMPARE(Find<QComboBox>(dlg, "FindText")->currentText(), QString("beta"));
         dlg.reject();
       },
-      [&] { form.Action("actReplace")->trigger(); });
+      [&] { form.Finder().ShowReplace(); });
   form.App().Slots[0].Tabs.clear();
 }
 
@@ -149,7 +152,7 @@ void FindInFilesTest::replaceAllTakesTheOccurrenceHoldingTheCaret() {
         Find<QComboBox>(dlg, "ReplaceText")->setCurrentText("n");
         Find<QPushButton>(dlg, "btnAll")->click();
       },
-      [&] { form.Action("actReplace")->trigger(); });
+      [&] { form.Finder().ShowReplace(); });
   QCOMPARE(memo->GetText(), std::string("n := n + 1; counter"));
   memo->undo();  // one edit for all of them
   QCOMPARE(memo->GetText(), std::string("count := count + 1; counter"));
