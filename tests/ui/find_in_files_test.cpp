@@ -141,7 +141,6 @@ void FindInFilesTest::regularExpressionsFindThroughTheCore() {
 }
 
 void FindInFilesTest::replaceAllTakesTheOccurrenceHoldingTheCaret() {
-  QSKIP("Known fault: Replace All in the window does not yet reach every occurrence; the core replace-all table covers the behaviour.");
   test::TempDir dir;
   test::FakeHost host;
   TVESKMainForm form(&host, dir.Path());
