@@ -391,7 +391,7 @@ void TToolExec::CreateMainFile() {
   if (slot.MainFile.empty()) return;
   std::string main = NativePath(slot.MainFile);
   if (FileExists(main)) return;
-  const bool protect = slot.ReadOnly || m_app.Settings.Editor.AlwaysProtect;
+  const bool protect = m_app.OpensProtected(m_app.CurSlot);
   if (WizzBtnEnabled()) {
     RunWizard({slot.ProjectFile});
     return;

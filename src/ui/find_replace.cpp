@@ -150,7 +150,7 @@ int TFindReplace::ReplaceAll(TSyntMemo& memo, bool askEach) {
   // From the caret to the end, then from the start up to where it began;
   // every occurrence is looked at once, even when the new text contains
   // the searched one.
-  const int newLen = static_cast<int>(m_options.replaceWith.toLatin1().size());
+  const int newLen = static_cast<int>(memo.BytesOf(m_options.replaceWith).size());
   int stop = memo.HasSelection() ? memo.SelStart() : static_cast<int>(memo.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
   int pos = stop;
   bool wrapped = false, found = false;

@@ -1,7 +1,8 @@
 #pragma once
-// TSyntMemo: the editor of one tab, QScintilla in 8-bit mode behind the
-// core's IEditor. Bytes are kept exactly: no code page, no conversion of
-// line ends on load; new line breaks are CR LF.
+// TSyntMemo: the editor of one tab, QScintilla behind the core's IEditor.
+// Bytes are kept exactly: text whose bytes are valid UTF-8 is edited as
+// UTF-8, any other as 8-bit text; no conversion of line ends on load; new
+// line breaks are CR LF.
 //
 // Gutter (margins from the left): 0 error marks (band 0), 1 bookmarks and
 // position markers (band 1), 2 line numbers, 3 line-change marks, 4 folding.
@@ -88,6 +89,8 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   // Prints with the print dialog; the title heads every page.
   bool Print(const QString& title);
   int ByteLength() const;
+  // The bytes the buffer stores for `text` in the editor's encoding.
+  QByteArray BytesOf(const QString& text) const;
   // Selects bytes [start, start+length) of the text.
   void SetSelectionBytes(int start, int length);
 
