@@ -1,6 +1,8 @@
 #include "app/ini_editor.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -373,7 +375,7 @@ bool TIniEditor::Refresh() const {
   std::string stored = StoredPath();
   if (stored.empty()) return false;
   // Within an update the copy is the file; pending edits are never dropped.
-  if (m_updateDepth > 0 && (m_pending || m_cache.valid) && m_cache.storedPath == stored) return true;
+  if (m_updateDepth > 0 && (!m_updateEdits.empty() || m_cache.valid) && m_cache.storedPath == stored) return true;
   // Matching letter case against the disk costs a folder scan; the path
   // found last time is reused while it exists.
   std::string path;
@@ -391,7 +393,10 @@ bool TIniEditor::Refresh() const {
 
   int64_t readAt = m_clock();
   std::string bytes;
-  bool readOk = !stamp.exists || ReadFileBytes(path, bytes);
+  TReadError readError;
+  bool readOk = !stamp.exists || ReadFileBytesChecked(path, bytes, readError);
+  // Gone between the stamp and the read: as missing.
+  if (!readOk && readError.kind == TReadError::Missing) readOk = true;
   bool sameBytes = samePath && m_cache.valid && readOk && bytes == m_cache.bytes;
   if (sameBytes && !OldEnoughToTrust(stamp, readAt)) {
     // Still young and as we know it: the next call compares again anyway.
@@ -405,24 +410,21 @@ bool TIniEditor::Refresh() const {
   m_cache.bytes = std::move(bytes);
   m_cache.stamp = stamp;
   m_cache.readFailed = !readOk;
+  m_cache.readError = readOk ? TReadError{} : readError;
   // A file that changed while it was read is read again next time.
   m_cache.valid = readOk && after == stamp;
   m_cache.trusted = m_cache.valid && OldEnoughToTrust(stamp, readAt);
   return true;
 }
 
-void TIniEditor::Store() {
-  if (m_updateDepth > 0) {
-    m_pending = true;
-    m_lastWriteOk = true;
-    return;
-  }
-  WriteCopy();
+std::string TIniEditor::ReadError() const {
+  if (!Refresh() || !m_cache.readFailed) return {};
+  return m_cache.readError.Text(m_cache.path);
 }
 
 void TIniEditor::BeginUpdate() {
   if (m_updateDepth == 0) {
-    m_pending = false;
+    m_updateEdits.clear();
     Refresh();  // the update starts from the file as it is now
   }
   ++m_updateDepth;
@@ -430,28 +432,66 @@ void TIniEditor::BeginUpdate() {
 
 void TIniEditor::EndUpdate() {
   if (m_updateDepth == 0 || --m_updateDepth > 0) return;
-  if (m_pending) {
-    m_pending = false;
-    WriteCopy();
-  }
+  std::vector<TEdit> edits = std::move(m_updateEdits);
+  m_updateEdits.clear();
+  if (!edits.empty()) ModifyLocked(edits);
 }
 
-void TIniEditor::WriteCopy() {
-  const std::string& path = m_cache.path;
-  // A file we could not read is never replaced by what we made of it.
-  std::string target = (m_cache.readFailed || IsWriteProtected(path)) ? std::string() : WriteTarget(path);
-  std::string text = m_cache.text.Text();
-  if (!target.empty() && WriteFileAtomic(target, text)) {
-    m_cache.bytes = std::move(text);
-    m_cache.stamp = m_stampOf(path);
-    m_cache.valid = true;
-    m_cache.trusted = false;  // just written: compare bytes until it is old
-    m_lastWriteOk = true;
-  } else {
-    // The write is lost; the next call sees the disk again.
-    Invalidate();
-    m_lastWriteOk = false;
+void TIniEditor::Modify(TEdit edit) {
+  m_lastWriteOk = true;
+  m_lastWriteError.clear();
+  if (m_updateDepth > 0) {
+    if (edit(m_cache.text)) m_updateEdits.push_back(std::move(edit));
+    return;
   }
+  // Nothing to change is decided on the copy, without taking the lock.
+  TIniText probe = m_cache.text;
+  if (!edit(probe)) return;
+  ModifyLocked({edit});
+}
+
+void TIniEditor::WriteFailed(std::string why) {
+  // The write is lost; the next call sees the disk again.
+  Invalidate();
+  m_lastWriteOk = false;
+  m_lastWriteError = std::move(why);
+}
+
+void TIniEditor::ModifyLocked(const std::vector<TEdit>& edits) {
+  m_lastWriteOk = true;
+  m_lastWriteError.clear();
+  if (!Refresh()) return WriteFailed("no file name");
+  if (m_cache.readFailed) return WriteFailed(m_cache.readError.Text(m_cache.path));
+  if (IsWriteProtected(m_cache.path)) return WriteFailed(std::strerror(EACCES));
+  std::string target = WriteTarget(m_cache.path);
+  if (target.empty()) return WriteFailed("cannot resolve the link");
+  TFileWriteLock lock;
+  std::string why;
+  if (!lock.Acquire(target, WriteLockTimeoutMs, &why)) return WriteFailed(why);
+  // Another process may have written since our copy was made.
+  Invalidate();
+  Refresh();
+  if (m_cache.readFailed) return WriteFailed(m_cache.readError.Text(m_cache.path));
+  bool changed = false;
+  for (const TEdit& edit : edits) changed = edit(m_cache.text) || changed;
+  if (changed) WriteCopy();
+}
+
+bool TIniEditor::WriteCopy() {
+  const std::string& path = m_cache.path;
+  std::string target = WriteTarget(path);
+  std::string text = m_cache.text.Text();
+  std::string why;
+  if (target.empty() || !WriteFileAtomicChecked(target, text, why)) {
+    WriteFailed(target.empty() ? "cannot resolve the link" : why);
+    return false;
+  }
+  m_cache.bytes = std::move(text);
+  m_cache.stamp = m_stampOf(path);
+  m_cache.valid = true;
+  m_cache.trusted = false;  // just written: compare bytes until it is old
+  m_lastWriteOk = true;
+  return true;
 }
 
 // ---- reads ----------------------------------------------------------------
@@ -571,13 +611,13 @@ double TIniEditor::ReadReal(const std::string& section, const std::string& key, 
 
 void TIniEditor::WriteStr(const std::string& section, const std::string& key, const std::string& value) {
   m_lastWriteOk = false;
+  m_lastWriteError = "no file, section or key";
   if (section.empty() || key.empty() || !Refresh()) return;
-  m_lastWriteOk = true;
   if (!TIniText::ValidSectionName(section) || !TIniText::ValidKeyName(key)) {
-    m_lastWriteOk = false;
+    m_lastWriteError = "invalid section or key name";
     return;
   }
-  if (m_cache.text.Set(section, key, value)) Store();
+  Modify([section, key, value](TIniText& t) { return t.Set(section, key, value); });
 }
 
 void TIniEditor::WriteBool(const std::string& s, const std::string& k, bool v) { WriteStr(s, k, BoolToStr(v)); }
@@ -587,24 +627,24 @@ void TIniEditor::WriteReal(const std::string& s, const std::string& k, double v)
 
 void TIniEditor::EraseEntry(const std::string& section, const std::string& key) {
   m_lastWriteOk = false;
+  m_lastWriteError = "no file, section or key";
   if (section.empty() || key.empty() || !Refresh()) return;
-  m_lastWriteOk = true;
-  if (m_cache.text.Erase(section, key)) Store();
+  Modify([section, key](TIniText& t) { return t.Erase(section, key); });
 }
 
 void TIniEditor::EraseSection(const std::string& section) {
   m_lastWriteOk = false;
+  m_lastWriteError = "no file or section";
   if (section.empty() || !Refresh()) return;
-  m_lastWriteOk = true;
-  if (m_cache.text.EraseSection(section)) Store();
+  Modify([section](TIniText& t) { return t.EraseSection(section); });
 }
 
 void TIniEditor::WriteSection(const std::string& section,
                               const std::vector<std::pair<std::string, std::string>>& entries) {
   m_lastWriteOk = false;
+  m_lastWriteError = "no file or invalid section name";
   if (!TIniText::ValidSectionName(section) || !Refresh()) return;
-  m_lastWriteOk = true;
-  if (m_cache.text.ReplaceSection(section, entries)) Store();
+  Modify([section, entries](TIniText& t) { return t.ReplaceSection(section, entries); });
 }
 
 // ---- listings -------------------------------------------------------------

@@ -9,6 +9,7 @@
 // program is seen by the very next call. Writes keep every other line byte
 // for byte and replace the file atomically.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,8 +138,9 @@ class TIniEditor {
   // Groups many writes into one replacement of the file, so a block of
   // settings (the shut-down write) costs one flush to disk and lands whole.
   // Between the two calls the store works on its copy: the disk is not
-  // checked, and a change another program makes meanwhile is overwritten.
-  // Calls nest; the file is written when the outermost update ends.
+  // checked. When the outermost update ends, its edits are applied again
+  // to the file as it is then, so a change another program made meanwhile
+  // to other keys is kept. Calls nest.
   void BeginUpdate();
   void EndUpdate();
   class TUpdate {
@@ -156,6 +158,12 @@ class TIniEditor {
   // write (the command line program) ask here. True when the last write or
   // erasure reached the disk or had nothing to change.
   bool LastWriteOk() const { return m_lastWriteOk; }
+  // Why the last write or erasure failed ("" when it did not).
+  const std::string& LastWriteError() const { return m_lastWriteError; }
+  // The message for a file that exists but cannot be read (a folder, a
+  // FIFO, no rights, too large); "" when it was read or is missing, which
+  // reads as empty without a word.
+  std::string ReadError() const;
 
   // Text forms of the typed values, shared with callers that print them.
   static std::string BoolToStr(bool v) { return v ? "True" : "False"; }
@@ -185,25 +193,31 @@ class TIniEditor {
   std::string StoredPath() const;
   // Brings the parsed copy up to date with the disk; false without a file.
   bool Refresh() const;
-  // Writes the edited copy back (or drops it when the write is refused);
-  // within an update only notes that the copy must be written.
-  void Store();
-  void WriteCopy();
+  using TEdit = std::function<bool(TIniText&)>;
+  // One read-modify-write: under the file's write lock the file is read
+  // afresh, the edit applied and the result written. Within an update the
+  // edit is applied to the copy and kept for the end of the update.
+  void Modify(TEdit edit);
+  void ModifyLocked(const std::vector<TEdit>& edits);
+  bool WriteCopy();
+  void WriteFailed(std::string why);
   void Invalidate() const;
 
   std::string m_fileName;
   TFileLocation m_location = TFileLocation::ApplicationPath;
   std::string m_locationFolder;
   bool m_lastWriteOk = true;
+  std::string m_lastWriteError;
+  std::vector<TEdit> m_updateEdits;
   TStampSource m_stampOf;
   TClockSource m_clock;
   int m_updateDepth = 0;
-  bool m_pending = false;  // edits of an update not yet written
 
   struct Cache {
     bool valid = false;
     bool trusted = false;     // old enough that an equal stamp means equal bytes
     bool readFailed = false;  // exists but unreadable: never overwrite it
+    TReadError readError;
     std::string storedPath;   // the StoredPath() it was resolved from
     std::string path;         // the native path
     TFileStamp stamp;

@@ -25,6 +25,12 @@ TVeskApp::TVeskApp(IHost& host, IEditorFactory& editors, const std::string& prog
   }
   Settings.Read(MainIni);
   Tools = std::make_unique<TToolDefs>(ReadToolDefs(ControlIni, m_files.ProgramFolder));
+  // Defaults stand in silently only for a missing file. One that is there
+  // but cannot be read is reported; the store never overwrites it.
+  if (!MainIni.ReadError().empty())
+    Message(TMsgKind::Error, "Settings file cannot be read: " + MainIni.FullPath(), mbOK);
+  if (!ControlIni.ReadError().empty())
+    Message(TMsgKind::Error, "Control file cannot be read: " + ControlIni.FullPath(), mbOK);
   m_editorFiles = std::make_unique<TEditorFiles>(*this);
   m_projectHooks = std::make_unique<TProjectHookList>();
   m_history = std::make_unique<TProjectHistory>();

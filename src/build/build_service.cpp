@@ -14,6 +14,9 @@ TBuildService::TBuildService(TVeskApp& app, IProcessLauncher* launcher, bool out
   m_launcher = launcher;
   m_errors = std::make_unique<TErrorList>(app, m_files);
   m_exec = std::make_unique<TToolExec>(app, *m_errors, *m_launcher);
+  m_appComm.EnableInput = false;
+  m_appComm.SetWinMsgTimeout(100);
+  m_exec->SetWindows(&m_progLink);
   app.ProjectHooks().Add(this);
 
   TEditorFilesHooks& hooks = app.EditorFiles().Hooks;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/vesk_app.h"
+#include "build/app_comm.h"
 #include "build/error_list.h"
 #include "build/tool_exec.h"
 #include "projects/project_hooks.h"
@@ -24,6 +25,10 @@ class TBuildService : public IProjectHooks {
   TErrorList& Errors() { return *m_errors; }
   TToolExec& Exec() { return *m_exec; }
   IProcessLauncher& Launcher() { return *m_launcher; }
+  // The message link to a programmer started elsewhere (sending only).
+  TVyAppComm& AppComm() { return m_appComm; }
+  // Who brings a started tool's window to the front (the window system).
+  void SetFrontWindows(IToolWindows* front) { m_progLink.SetFront(front); }
 
   // Project load and switch.
   bool LoadErrorList(int slot) override;
@@ -39,6 +44,8 @@ class TBuildService : public IProjectHooks {
   TAppErrorListFiles m_files;
   std::unique_ptr<TErrorList> m_errors;
   std::unique_ptr<TToolExec> m_exec;
+  TVyAppComm m_appComm;
+  TProgrammerLink m_progLink{m_appComm};
 };
 
 }  // namespace vesk

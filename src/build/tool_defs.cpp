@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace vesk {
@@ -208,6 +209,19 @@ TToolDefs ReadToolDefs(const TIniEditor& ctrl, const std::string& programFolder)
 
 TToolDefs ReadToolDefsFromText(std::string_view text, const std::string& programFolder) {
   return ReadDefs(TTextReader(text), programFolder);
+}
+
+std::string ControlFileProblem(const TIniEditor& ctrl) {
+  std::string why = ctrl.ReadError();
+  if (!why.empty()) return why;
+  TStrings sections;
+  ctrl.ReadAllSections(sections);
+  for (const std::string& s : sections)
+    for (const char* known : {SecControls, SecDiverse, SecWaits, SecDelimiters, SecDocs, SecSystemPaths})
+      if (SameText(s, known)) return {};
+  std::string bytes;
+  if (!ReadFileBytes(ctrl.FullPath(), bytes) || bytes.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+  return "Not a control file (none of its sections): " + ctrl.FullPath();
 }
 
 std::array<std::string, SystemPathCount> ReadSystemPaths(const TIniEditor& ctrl) { return SystemPathsOf(ctrl); }

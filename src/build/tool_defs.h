@@ -106,6 +106,11 @@ struct TToolDefs {
 // Program folder + "Brask.Ctrl".
 std::string ControlFilePath(const std::string& programFolder);
 
+// Why an existing control file cannot serve: it cannot be read, or it is
+// not empty and holds none of the control file's sections (some other
+// file under that name). "" for a usable, empty or missing file.
+std::string ControlFileProblem(const TIniEditor& ctrl);
+
 // Reads the control file with every default (a missing file reads as empty).
 TToolDefs ReadToolDefs(const TIniEditor& ctrl, const std::string& programFolder);
 // The same on the bytes of a control file.

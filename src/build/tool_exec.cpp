@@ -201,11 +201,10 @@ bool TToolExec::HandleRunning(int t, const TParamText& params) {
     rec = TToolProcess();
     return true;
   }
-  if (t == 10 && m_windows->ProgrammerWindowExists()) {
-    m_windows->SendToProgrammer(text);
-    return false;
-  }
-  if (t == 5 && m_windows->ProgrammerWindowExists()) m_windows->CloseProgrammerWindow();
+  // A programmer started elsewhere takes the parameters; a simulator start
+  // asks it to close first.
+  if (t == 10 && m_windows->SendToProgrammer(text)) return false;
+  if (t == 5) m_windows->CloseProgrammerWindow();
   return true;
 }
 

@@ -19,16 +19,15 @@ namespace vesk {
 
 struct TToolDefs;
 
-// The window-system side of running tools. Defaults: no programmer window
-// exists and nothing can be brought to the front.
+// The window-system side of running tools. Defaults: no programmer is
+// reached and nothing can be brought to the front.
 class IToolWindows {
  public:
   virtual ~IToolWindows() = default;
-  // A window of the programmer's class ("tProgMain") exists.
-  virtual bool ProgrammerWindowExists() { return false; }
-  // Hands parameters to that window (message link).
-  virtual void SendToProgrammer(const std::string& params) {}
-  // Asks that window to close.
+  // Hands parameters to a running programmer ("tProgMain", message link);
+  // false when there is none and nothing was sent.
+  virtual bool SendToProgrammer(const std::string& params) { return false; }
+  // Asks a running programmer to close.
   virtual void CloseProgrammerWindow() {}
   // Brings the main window of a started process to the front.
   virtual void BringToFront(TProcessId process) {}

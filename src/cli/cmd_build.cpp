@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kExpandUsage =
     "expand PROJECT TEMPLATE [--work FILE] [--args]   (program: and params:; --args adds one arg: line per argument)";
 constexpr const char* kFNameUsage = "expand-fname PROJECT TEMPLATE [--work FILE]";
-constexpr const char* kBuildUsage = "build PROJECT make|compile|syntax|optimize|fast|asm";
+constexpr const char* kBuildUsage = "build PROJECT make|compile|syntax|optimize|fast|asm|prog|sim";
 constexpr const char* kErrorsUsage = "errors PROJECT   (the error list as loading the project shows it)";
 
 std::string CurrentFolder() { return IncludeTrailingDelim(std::filesystem::current_path().string()); }
@@ -99,6 +99,7 @@ int RunBuild(TCliContext& ctx, std::vector<std::string>& args) {
       {"make", &TToolExec::MakeBtnClick},         {"compile", &TToolExec::CompBtnClick},
       {"syntax", &TToolExec::SyntaxBtnClick},     {"optimize", &TToolExec::OptimizeBtnClick},
       {"fast", &TToolExec::GoBtnClick},           {"asm", &TToolExec::AsmBtnClick},
+      {"prog", &TToolExec::RomSimBtnClick},       {"sim", &TToolExec::SimBtnClick},
   };
   if (args.size() != 2 || !kCommands.count(args[1])) return UsageError(std::string("usage: ") + kBuildUsage);
   TSession s(ctx);

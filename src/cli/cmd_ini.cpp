@@ -26,8 +26,17 @@ int PrintList(const TStrings& items) {
 // The store never reports a lost write; the command line does.
 int WriteResult(const TIniEditor& ini) {
   if (ini.LastWriteOk()) return ExitOk;
-  std::fprintf(stderr, "vesk32-cli: cannot write %s\n", ini.FullPath().c_str());
+  std::fprintf(stderr, "vesk32-cli: cannot write %s: %s\n", ini.FullPath().c_str(), ini.LastWriteError().c_str());
   return ExitFailed;
+}
+
+// A file that exists but cannot be read would read as empty; here that is
+// a failure, not an empty answer.
+bool Unreadable(const TIniEditor& ini) {
+  std::string why = ini.ReadError();
+  if (why.empty()) return false;
+  std::fprintf(stderr, "vesk32-cli: %s\n", why.c_str());
+  return true;
 }
 
 // The options of "read" may stand anywhere after the subcommand.
@@ -131,6 +140,7 @@ int RunIni(TCliContext&, std::vector<std::string>& args) {
     return UsageError(cmd.usage);
   TIniEditor ini(rest[0], TFileLocation::PathInFileName);
   rest.erase(rest.begin());
+  if (Unreadable(ini)) return ExitFailed;
   return cmd.run(ini, rest, opt);
 }
 

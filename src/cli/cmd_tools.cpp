@@ -21,6 +21,11 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 int RunTools(TCliContext& ctx, std::vector<std::string>& args) {
   if (!args.empty()) return UsageError("tools takes no arguments");
   TIniEditor ctrl(ControlFilePath(ctx.programFolder), TFileLocation::PathInFileName);
+  // Defaults stand in only for a missing control file.
+  if (std::string why = ControlFileProblem(ctrl); !why.empty()) {
+    std::fprintf(stderr, "vesk32-cli: %s\n", why.c_str());
+    return ExitFailed;
+  }
   TToolDefs d = ReadToolDefs(ctrl, ctx.programFolder);
   for (int n = 1; n <= ToolCount; ++n) {
     const ToolRec& t = d.Tool(n);

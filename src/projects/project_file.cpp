@@ -137,16 +137,21 @@ void TProjectFile::Load(const TProjectRef& ref) {
   // The mark is written only into a file that exists: writing it into a
   // missing one would create a stray project file.
   const bool exists = FileExists(ref.Path);
+  // A file that is there but cannot be read is not loaded: taken as empty,
+  // the next save would overwrite it.
+  const bool unreadable = exists && !slot.ProjectIni->ReadError().empty();
   slot.Demo = IsDemoProjectPath(ref.Path);
-  if (slot.Demo && exists) slot.ProjectIni->WriteBool(kMain, "ReadOnly", true);
+  if (slot.Demo && exists && !unreadable) slot.ProjectIni->WriteBool(kMain, "ReadOnly", true);
 
   if (!slot.Key.empty()) {
     m_history.Add(slot.Key);
     if (OnHistoryChanged) OnHistoryChanged();
   }
 
-  if (!exists) {
-    m_app.Message(TMsgKind::Error, "Project file " + ref.Path + "\r" + "not found!", mbOK);
+  if (!exists || unreadable) {
+    m_app.Message(TMsgKind::Error,
+                  unreadable ? "Project file cannot be read: " + ref.Path : "Project file " + ref.Path + "\r" + "not found!",
+                  mbOK);
     UnbindStores(slot);
     EndLoad();
     return;

@@ -63,7 +63,7 @@ TToolButtons::TToolButtons(TVESKMainForm& form) : QObject(&form), m_form(form) {
 
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     m_windows = std::make_unique<TX11ToolWindows>(m_service->Launcher());
-    exec.SetWindows(m_windows.get());
+    m_service->SetFrontWindows(m_windows.get());
   }
   // Tools started without waiting (simulator, debugger, programmer) are
   // collected soon after they end.

@@ -57,10 +57,13 @@ class FakeWindows : public IToolWindows {
  public:
   bool programmer = false;
   std::vector<std::string> log;
-  bool ProgrammerWindowExists() override { return programmer; }
-  void SendToProgrammer(const std::string& p) override { log.push_back("send " + p); }
+  bool SendToProgrammer(const std::string& p) override {
+    if (!programmer) return false;
+    log.push_back("send " + p);
+    return true;
+  }
   void CloseProgrammerWindow() override {
-    log.push_back("close programmer");
+    if (programmer) log.push_back("close programmer");
     programmer = false;
   }
   void BringToFront(TProcessId id) override { log.push_back("front " + std::to_string(id)); }

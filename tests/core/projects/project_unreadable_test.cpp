@@ -1,0 +1,133 @@
+// Settings, control and project files that exist but cannot be read: the
+// program says so and never replaces them with what it made of nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "build/tool_defs.h"
+#include "fakes/unprivileged.h"
+#include "platform/file_io.h"
+#include "project_fixture.h"
+
+namespace vesk {
+namespace {
+
+using test::ProjectFixture;
+
+const std::string kProject = "[Main]\r\nMainFile=main.pas\r\nCPUname=XMEGA\r\n[Files]\r\nFile1=main.pas\r\n";
+
+void MakeTooLarge(const std::string& path) {
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MaxTextFileBytes + 1)), 0);
+}
+
+TEST(ProjectUnreadable, TooLargeProjectFileIsNotLoadedNorOverwritten) {
+  ProjectFixture f;
+  const std::string path = f.AddProject("A|Groß", "proj/Groß 'x'.ppro", kProject);
+  f.dir.Write("proj/main.pas", "program p;\r\n");
+  MakeTooLarge(path);
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  f.Start();
+  f.Load("Groß");
+  EXPECT_EQ(f.host.LastText(), "Project file cannot be read: " + path);
+  EXPECT_FALSE(f.Slot(0).Loaded);
+  EXPECT_TRUE(f.Slot(0).Tabs.empty());
+  EXPECT_TRUE(f.Slot(0).ProjectFile.empty());
+  f.Stop();  // shut-down saves every slot
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, before.st_size);
+}
+
+// The same for a file the user has no right to read; run as "nobody" so
+// that root's rights do not read it anyway.
+TEST(ProjectUnreadable, ProjectFileWithoutReadRightIsNotLoaded) {
+  ProjectFixture f;
+  ASSERT_EQ(::chmod(f.dir.Path().c_str(), 0755), 0);
+  const std::string path = f.AddProject("A|Geheim", "proj/Geheim.ppro", kProject);
+  ASSERT_EQ(::chmod(path.c_str(), 0222), 0);  // writable by all, readable by none
+  int rc = test::RunUnprivileged([&] {
+    f.Start();
+    f.Load("Geheim");
+    if (f.host.LastText() != "Project file cannot be read: " + path) return 1;
+    if (f.Slot(0).Loaded) return 2;
+    f.Stop();
+    return 0;
+  });
+  if (rc == test::NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root's rights here";
+  EXPECT_EQ(rc, 0);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(f.dir.Read("proj/Geheim.ppro"), kProject);
+}
+
+// At start-up a missing settings or control file means defaults without a
+// word; one that is there but cannot be read gets a message.
+TEST(ProjectUnreadable, StartUpReportsUnreadableSettingsAndControlFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(ProjectFixture&)> arrange;
+    std::vector<std::string> messages;  // PROG stands for the program folder
+  };
+  const Case cases[] = {
+      {"both missing", [](ProjectFixture& f) { ::unlink((f.prog + "VESK32.ini").c_str()); }, {}},
+      {"both readable",
+       [](ProjectFixture& f) { f.dir.Write("prog/Brask.Ctrl", "[Controls]\r\nMake=make.exe %Proj\r\n"); },
+       {}},
+      {"settings file too large", [](ProjectFixture& f) { MakeTooLarge(f.prog + "VESK32.ini"); },
+       {"Settings file cannot be read: PROGVESK32.ini"}},
+      {"control file is a folder",
+       [](ProjectFixture& f) { ::mkdir((f.prog + "Brask.Ctrl").c_str(), 0755); },
+       {"Control file cannot be read: PROGBrask.Ctrl"}},
+      {"control file is a FIFO",
+       [](ProjectFixture& f) { ::mkfifo((f.prog + "Brask.Ctrl").c_str(), 0644); },
+       {"Control file cannot be read: PROGBrask.Ctrl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectFixture f;
+    c.arrange(f);
+    f.Start();
+    std::vector<std::string> expected;
+    for (std::string m : c.messages) expected.push_back(m.replace(m.find("PROG"), 4, f.prog));
+    EXPECT_EQ(f.Texts(), expected);
+  }
+}
+
+// The command line's check of the control file: defaults serve only a
+// missing or empty one.
+TEST(ProjectUnreadable, ControlFileProblems) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    bool exists;
+    std::string content;
+    const char* problem;  // "" for none; PATH stands for the path
+  };
+  const Case cases[] = {
+      {"missing", false, "", ""},
+      {"empty", true, "", ""},
+      {"blank lines", true, "\r\n \r\n", ""},
+      {"one known section, other case", true, "[waits]\r\nDebugW=0\r\n", ""},
+      {"junk bytes", true, "\x7f" "ELF\x02\x01\x01\0\0\0garbage"s, "Not a control file (none of its sections): PATH"},
+      {"another INI file", true, "[Editor]\r\nFont=x\r\n", "Not a control file (none of its sections): PATH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir / "Brask.Ctrl";
+    if (c.exists) dir.Write("Brask.Ctrl", c.content);
+    TIniEditor ctrl(path);
+    std::string expected = c.problem;
+    if (size_t p = expected.find("PATH"); p != std::string::npos) expected.replace(p, 4, path);
+    EXPECT_EQ(ControlFileProblem(ctrl), expected);
+  }
+}
+
+}  // namespace
+}  // namespace vesk
