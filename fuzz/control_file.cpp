@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ini_editor.h"
 #include "build/tool_defs.h"
 #include "platform/paths.h"
 
@@ -26,9 +27,17 @@ bool SameCommand(const std::string& a, const std::string& b) {
   auto norm = [](std::string p) {
     for (char& c : p)
       if (c == '\\') c = '/';
-    return vesk::NormalizePath(p);
+    p = vesk::NormalizePath(p);
+    // Blanks bared at the end of a program by normalising are not part of it.
+    while (!p.empty() && static_cast<unsigned char>(p.back()) <= ' ') p.pop_back();
+    return p;
   };
   return restA == restB && norm(progA) == norm(progB);
+}
+
+std::string TrimEnd(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
 }
 
 }  // namespace
@@ -43,6 +52,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(vesk::ResolveToolTemplate(t.command, kFolder) == t.command);
     std::string stored = vesk::RelativeToProgramFolder(t.command, kFolder);
     Check(SameCommand(vesk::ResolveToolTemplate(stored, kFolder), t.command));
+  }
+  // Written into a control file the way the administration window saves it
+  // and read back, the definitions are the same. (A stored value longer
+  // than the store's limit is cut; that is not a round trip.)
+  vesk::TIniText saved;
+  bool fits = true;
+  auto store = [&](const char* section, const char* key, const std::string& value) {
+    std::string stored = vesk::RelativeToProgramFolder(value, kFolder);
+    fits = fits && stored.size() <= vesk::TIniEditor::MaxText;
+    saved.Set(section, key, stored);
+  };
+  for (int n = 1; n <= vesk::ToolCount; ++n) store(vesk::SecControls, vesk::ToolInfo(n).key, d.Tool(n).command);
+  store(vesk::SecControls, "Template", d.Template);
+  store(vesk::SecControls, "AppWiz", d.AppWiz);
+  if (fits) {
+    // The file format keeps no blanks at the end of a value (a value read
+    // cut to the limit may end in one); they mean nothing in a command.
+    auto same = [](const std::string& a, const std::string& b) { return SameCommand(TrimEnd(a), TrimEnd(b)); };
+    vesk::TToolDefs back = vesk::ReadToolDefsFromText(saved.Text(), kFolder);
+    for (int n = 1; n <= vesk::ToolCount; ++n) Check(same(back.Tool(n).command, d.Tool(n).command));
+    Check(same(back.Template, d.Template));
+    Check(same(back.AppWiz, d.AppWiz));
   }
   Check(!d.Tool(8).wait);
   Check(d.Template.empty() || vesk::ResolveProgramPath(d.Template, kFolder) == d.Template);

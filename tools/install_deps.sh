@@ -1,5 +1,5 @@
 # Shared by test.sh and run.sh: installs what is missing (Debian 12, as root).
-VESK_PACKAGES="cmake g++ make ccache pkg-config zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
+VESK_PACKAGES="cmake g++ make ccache lld pkg-config zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev libqscintilla2-qt6-dev libgl-dev xvfb xauth imagemagick fonts-liberation adwaita-icon-theme"
 
 vesk_install_missing() {

@@ -261,7 +261,7 @@ TCommandState TEditorFiles::CommandState() const {
   const IEditor& ed = *t->Editor;
   c.editorCommands = true;
   // Without the search area's answer, "search again" stays available.
-  c.findNext = !Hooks.HasSearchText || Hooks.HasSearchText();
+  c.findNext = Hooks.HasSearchText && Hooks.HasSearchText();
   c.undo = ed.CanUndo();
   c.cutAndSaveBlock = ed.HasSelection();
   c.format = IsFormatFile(t->FileName) && m_formatter->Loaded();

@@ -35,8 +35,8 @@ struct TEditorFilesHooks {
   // Error list: number of lines, whether its panel is visible.
   std::function<int(int slot)> ErrorCount;
   std::function<bool()> ErrorPanelVisible;
-  // Find next needs a search text (default: assumed present); jump back a
-  // non-empty jump stack (default: empty).
+  // Find next needs a search text (default: none); jump back a non-empty
+  // jump stack (default: empty).
   std::function<bool()> HasSearchText;
   std::function<bool(int slot)> CanJumpBack;
   // Project wizard for "Open MainFile": defined, and run it for the slot.

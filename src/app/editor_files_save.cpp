@@ -151,9 +151,7 @@ void TEditorFiles::SaveAllProjects() {
 }
 
 void TEditorFiles::AutoSaveAll() {
-  for (int i = 0; i < TVeskApp::SlotCount; ++i)
-    if (i != m_app.CurSlot) SaveAllEditors(i, false, false);
-  SaveAllEditors(m_app.CurSlot, false, false);
+  for (int slot : PeriodicSaveOrder(m_app.CurSlot)) SaveAllEditors(slot, false, false);
 }
 
 // ------------------------------------------------------------------ close

@@ -1,5 +1,7 @@
 #include "app/editor_marks.h"
 
+#include <string>
+
 namespace vesk {
 
 namespace {
@@ -71,6 +73,58 @@ void RemoveBookmark(IEditor& editor, int number) {
 int BookmarkLine(const IEditor& editor, int number) {
   int i = FindObject(editor, BookmarkBand, -1, number);
   return i < 0 ? -1 : editor.GutterObject(i).line;
+}
+
+bool IsBookmarkCommand(int command) {
+  return (command >= kToggleBookmarkCommand && command <= kToggleBookmarkCommand + 9) ||
+         (command >= kGoToBookmarkCommand && command <= kGoToBookmarkCommand + 9);
+}
+
+bool RunBookmarkCommand(IEditor& editor, int command) {
+  if (command >= kToggleBookmarkCommand && command <= kToggleBookmarkCommand + 9) {
+    ToggleBookmark(editor, command - kToggleBookmarkCommand, editor.CaretLine());
+    return true;
+  }
+  if (command >= kGoToBookmarkCommand && command <= kGoToBookmarkCommand + 9)
+    return GoToBookmark(editor, command - kGoToBookmarkCommand);
+  return false;
+}
+
+void ToggleBookmark(IEditor& editor, int number, int line) {
+  if (BookmarkLine(editor, number) == line) RemoveBookmark(editor, number);
+  else SetBookmark(editor, number, line);
+}
+
+bool GoToBookmark(IEditor& editor, int number) {
+  int line = BookmarkLine(editor, number);
+  if (line < 0) return false;
+  editor.SetCaret(0, line);
+  return true;
+}
+
+int ClickBookmarkBand(IEditor& editor, int line) {
+  bool removed = false;
+  for (int n = 0; n <= 9; ++n)
+    if (BookmarkLine(editor, n) == line) {
+      RemoveBookmark(editor, n);
+      removed = true;
+    }
+  if (removed) return -1;
+  for (int n = 0; n <= 9; ++n)
+    if (BookmarkLine(editor, n) < 0) {
+      SetBookmark(editor, n, line);
+      return BookmarkLine(editor, n) == line ? n : -1;
+    }
+  return -1;
+}
+
+void AddBookmarkCommands(TKeyMapping& keys) {
+  for (int n = 0; n <= 9; ++n) {
+    const int key = '0' + n;
+    keys.AddCommand(kToggleBookmarkCommand + n, "Bookmarks", "Toggle bookmark " + std::to_string(n),
+                    {key, ssCtrl | ssShift});
+    keys.AddCommand(kGoToBookmarkCommand + n, "Bookmarks", "Go to bookmark " + std::to_string(n), {key, ssCtrl});
+  }
 }
 
 }  // namespace vesk

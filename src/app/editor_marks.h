@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/editor.h"
+#include "app/key_mapping.h"
 
 namespace vesk {
 
@@ -25,5 +26,23 @@ void SetBookmark(IEditor& editor, int number, int line);
 void RemoveBookmark(IEditor& editor, int number);
 // Line of a bookmark, or -1.
 int BookmarkLine(const IEditor& editor, int number);
+
+// The editor's bookmark key commands: toggle bookmark n (set it on the
+// caret's line, or remove it when it is already there) and go to
+// bookmark n, for n = 0 to 9.
+inline constexpr int kToggleBookmarkCommand = 351;  // + n
+inline constexpr int kGoToBookmarkCommand = 301;    // + n
+bool IsBookmarkCommand(int command);
+// Runs a bookmark command; false when it is none or its bookmark is not set.
+bool RunBookmarkCommand(IEditor& editor, int command);
+void ToggleBookmark(IEditor& editor, int number, int line);
+// Moves the caret to the start of the bookmark's line; false when unset.
+bool GoToBookmark(IEditor& editor, int number);
+// A click on a line in the bookmark band: removes the line's bookmarks,
+// or sets the lowest free number there. The number set, or -1.
+int ClickBookmarkBand(IEditor& editor, int line);
+// Puts the twenty bookmark commands into a key mapping, category
+// "Bookmarks", with the usual keys: Ctrl+Shift+n toggles, Ctrl+n goes to.
+void AddBookmarkCommands(TKeyMapping& keys);
 
 }  // namespace vesk

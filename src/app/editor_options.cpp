@@ -8,36 +8,49 @@ namespace vesk {
 
 const std::array<TOptionBox, 31> kEditorOptionBoxes = {{
     {0, "Overwrite blocks"},
-    {1, "Persistent blocks"},
+    {1, "Persistent blocks",
+     "The editor drops a selection when the caret moves; blocks do not persist."},
     {2, "Enable column selection"},
     {3, "Double click line"},
     {4, "Keep caret in text"},
-    {5, "Copy to clipboard as RTF"},
+    {5, "Copy to clipboard as RTF",
+     "The clipboard receives plain text only."},
     {6, "Hide selection (no focus)"},
-    {7, "Hide dynamic (no focus)"},
+    {7, "Hide dynamic (no focus)",
+     "The editor has no dynamic highlight to hide."},
     {8, "Auto indent mode"},
     {9, "Backspace unindents"},
     {10, "Group undo"},
-    {11, "Group redo"},
-    {12, "Fixed line height"},
+    {11, "Group redo",
+     "Redo always retraces the undo steps; it follows \"Group undo\"."},
+    {12, "Fixed line height",
+     "Every line of the editor has the same height already."},
     {13, "Enable text dragging"},
     {14, "Collapse empty lines"},
     {16, "Keep trailing blanks"},
-    {17, "Float markers"},
+    {17, "Float markers",
+     "Markers always move with their lines in this editor."},
     {18, "Undo after save"},
     {19, "Disable selection"},
     {20, "Show caret in read only mode"},
     {21, "Draw curent line focus"},
     {22, "Hide cursor on type"},
     {23, "Scroll to last line"},
-    {24, "Greedy selection"},
-    {25, "Keep selection mode"},
-    {26, "Smart caret"},
-    {27, "Word break on right margin"},
-    {28, "Optimal fill"},
-    {29, "Fixed column move"},
+    {24, "Greedy selection",
+     "The selection always ends at the caret in this editor."},
+    {25, "Keep selection mode",
+     "The selection mode is set by the selection buttons and stays until they change it."},
+    {26, "Smart caret",
+     "Up and down always keep the caret's column in this editor."},
+    {27, "Word break on right margin",
+     "Lines are not broken at the right margin in this editor."},
+    {28, "Optimal fill",
+     "Indentation is filled with blanks; the tab key follows the SmartTabs setting."},
+    {29, "Fixed column move",
+     "Up and down always keep the caret's column in this editor."},
     {30, "Variable horizontal scroll bar"},
-    {31, "Unindent keep align"},
+    {31, "Unindent keep align",
+     "Unindenting always returns to the previous indentation step."},
 }};
 
 const std::array<const char*, 4> kNumberingStyles = {"Default", "BDS style", "Each 5", "Only curent line"};
@@ -106,8 +119,6 @@ void StoreOptionValues(const TEditorOptionValues& v, TMainSettings& s) {
   opt = WithBit(opt, 15, HasBit(e.EditorOpt, 15));
   e.EditorOpt = opt;
 }
-
-int PopupFontSize(int fontSize) { return std::clamp(fontSize, 9, 11); }
 
 TEditorLook BaseEditorLook(const TEditorSettings& e) {
   TEditorLook l;

@@ -11,10 +11,13 @@
 
 namespace vesk {
 
-// The option check boxes: every bit of "EditorOpt" but 15.
+// The option check boxes: every bit of "EditorOpt" but 15. A bit the
+// editor cannot honour carries the reason, shown on its disabled box; the
+// bit's stored value is kept as it is.
 struct TOptionBox {
   int bit;
   const char* caption;
+  const char* notOffered = nullptr;
 };
 extern const std::array<TOptionBox, 31> kEditorOptionBoxes;
 
@@ -67,9 +70,6 @@ inline constexpr int kOptUndoAfterSave = 18;
 
 uint32_t WithBit(uint32_t set, int bit, bool on);
 inline bool HasBit(uint32_t set, int bit) { return (set >> bit) & 1u; }
-
-// The font size of the declaration popup for the editor font size.
-int PopupFontSize(int fontSize);
 
 // The editor settings as an editor look, before any per-file colours.
 TEditorLook BaseEditorLook(const TEditorSettings& e);

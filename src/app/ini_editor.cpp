@@ -693,6 +693,12 @@ void TIniEditor::ReadValues(const std::string& section, TStrings& values) const 
   for (const std::string& k : keys) values.push_back(ReadStr(section, k, ""));
 }
 
+bool TIniEditor::ValueTooLong(const std::string& section, const std::string& key) const {
+  if (section.empty() || key.empty() || !Refresh()) return false;
+  std::optional<std::string_view> v = m_cache.text.Find(section, key);
+  return v && v->size() > MaxText;
+}
+
 bool TIniEditor::SectionExists(const std::string& section) const {
   return !section.empty() && Refresh() && m_cache.text.HasSection(section);
 }

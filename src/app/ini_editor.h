@@ -132,6 +132,11 @@ class TIniEditor {
   void LoadSection(const std::string& section, TStrings& lines) const;
   void ReadValues(const std::string& section, TStrings& values) const;
 
+  // True when the stored value is longer than MaxText, so that ReadStr
+  // gives only its start: a caller that reads it as a path refuses it
+  // rather than use a cut name that may name another file.
+  bool ValueTooLong(const std::string& section, const std::string& key) const;
+
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 

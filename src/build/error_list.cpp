@@ -6,6 +6,7 @@
 #include "app/editor_files.h"
 #include "app/editor_marks.h"
 #include "build/command_line.h"
+#include "build/toolchain_files.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -335,7 +336,7 @@ bool TErrorList::CheckForErrors(const std::string& name, bool position) {
 bool TErrorList::CheckForUnused(bool position) {
   ResetForRead();
   std::string errFile = ErrorFile(m_app.CurSlot);
-  int made = ReadFile(errFile.empty() ? errFile : ChangeFileExt(errFile, ".unuv"), TReadKind::Unused, position);
+  int made = ReadFile(UnusedListFileName(errFile), TReadKind::Unused, position);
   if (made == -2) return false;  // only emptied
   if (made <= 0) {
     Hide();

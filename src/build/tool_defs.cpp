@@ -86,13 +86,19 @@ std::string ResolveToolTemplate(std::string_view tmpl, std::string_view programF
   std::string rest;
   std::string prog = SplitProgramPart(lead, &rest);
   if (prog.empty() || IsAbsolutePath(prog)) return s;
-  return ExpandPath(prog, programFolder) + rest;
+  // Normalising can bare blanks at the end of the program ("x\t\."); a
+  // program name never ends in one, and resolving again must not change it.
+  std::string path = ExpandPath(prog, programFolder);
+  while (!path.empty() && static_cast<unsigned char>(path.back()) <= ' ') path.pop_back();
+  return path + rest;
 }
 
 std::string ResolveProgramPath(std::string_view path, std::string_view programFolder) {
   std::string s = StripQuotes(Trim(ReplaceProgramMark(path, programFolder)));
   if (s.empty()) return s;
-  return ExpandPath(s, programFolder);
+  // Normalising can bare blanks at the end ("x\t\."); they go as well, so
+  // resolving the result again gives it back.
+  return Trim(ExpandPath(s, programFolder));
 }
 
 std::string RelativeToProgramFolder(std::string_view value, std::string_view programFolder) {
@@ -103,8 +109,14 @@ std::string RelativeToProgramFolder(std::string_view value, std::string_view pro
   if (!IsAbsolutePath(prog)) return v;
   std::string rel = RelativePathTo(prog, programFolder);
   if (rel == prog) return v;  // no common root (another drive)
-  if (IsPathDelim(prog.back())) rel = rel.empty() ? ".\\" : rel + "\\";
-  else if (rel.empty()) rel = ".";  // the program folder itself
+  // A folder keeps its trailing delimiter or its lack of one, so that the
+  // stored form reads back as the same path.
+  while (!rel.empty() && IsPathDelim(rel.back())) rel.pop_back();
+  if (rel.empty()) rel = ".";  // the program folder itself
+  if (IsPathDelim(prog.back())) rel += "\\";
+  // Leading blanks of a template are not part of its program: a name that
+  // begins with one is written below ".\" so that it is kept.
+  if (static_cast<unsigned char>(rel[0]) <= ' ') rel = ".\\" + rel;
   return rel + rest;
 }
 

@@ -3,6 +3,7 @@
 #include "app/editor_files.h"
 #include "app/path_shorten.h"
 #include "build/tool_defs.h"
+#include "build/toolchain_files.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/win_args.h"
@@ -210,8 +211,8 @@ bool TToolExec::HandleRunning(int t, const TParamText& params) {
 
 bool TToolExec::ExecTool(int t, const std::string& program, bool wait, TParamText params) {
   tProjRec& slot = m_app.Cur();
-  if ((t == 2 || t == 8 || t == 9) && !slot.MainFile.empty()) {
-    std::string opt = NativePath(ChangeFileExt(slot.MainFile, ".opt"));
+  if (DeletesOptReportBefore(t) && !slot.MainFile.empty()) {
+    std::string opt = NativePath(OptReportFileName(slot.MainFile));
     if (FileExists(opt)) DeleteFileAt(opt);
   }
   // Tools expect their options in lower case; inserted paths keep their
@@ -384,29 +385,5 @@ bool TToolExec::RunWizard(const std::vector<std::string>& args) {
 }
 
 void TToolExec::WizzBtnClick() { RunWizard({}); }
-
-void TToolExec::CreateMainFile() {
-  tProjRec& slot = m_app.Cur();
-  if (slot.MainFile.empty()) return;
-  std::string main = NativePath(slot.MainFile);
-  if (FileExists(main)) return;
-  const bool protect = m_app.OpensProtected(m_app.CurSlot);
-  if (WizzBtnEnabled()) {
-    RunWizard({slot.ProjectFile});
-    return;
-  }
-  std::string tmpl = Defs() ? Defs()->Template : std::string();
-  if (tmpl.empty()) {
-    m_app.EditorFiles().OpenFile(main, true, protect);
-    return;
-  }
-  std::string bytes;
-  bool copied = ReadFileBytes(NativePath(tmpl), bytes) && WriteFileAtomic(main, bytes);
-  if (!copied) {
-    m_app.MsgBeep();
-    m_app.Host().MessageBox(TMsgKind::Error, "Template file not found!\r\r" + ShortenPath(tmpl, 26), mbIgnore);
-  }
-  m_app.EditorFiles().OpenFile(main, !copied, protect);
-}
 
 }  // namespace vesk

@@ -122,9 +122,6 @@ class TToolExec : public IBuildCommands {
 
   // The active project has an editor tab and no project is being closed.
   bool HaveEditor() const;
-  // Creates the active project's main file when it does not exist: by the
-  // wizard, as an empty tab, or from the unit template.
-  void CreateMainFile();
   // Runs the wizard with the given arguments (each in double quotes on
   // its command line), always waiting. False when it could not start.
   bool RunWizard(const std::vector<std::string>& args);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/vesk_app.h"
+#include "build/toolchain_files.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -260,7 +261,7 @@ void TProjectAdmin::ShowDetailsOfKey(const std::string& name, const std::string&
   ShowTimes();
   BuildNumber = ini.ReadInt("MainParams", "PROJECTBUILD", 0);
   Fields.Build = std::to_string(BuildNumber);
-  m_infoEnabled = ReadProjectInfo(ChangeFileExt(path, ".pdpro"), m_info);
+  m_infoEnabled = ReadProjectInfo(ProjectSummaryFileName(path), m_info);
 }
 
 void TProjectAdmin::ReadAccounting() {
@@ -374,6 +375,9 @@ void TProjectAdmin::ClearEdit() {
   m_detailName.clear();
   m_detailKey.clear();
   m_infoEnabled = false;
+  // A new project goes into a group, whatever was shown before (a sample
+  // would keep the page locked).
+  SampleMark = false;
   LoadMark = true;
   NewMode = true;
 }

@@ -91,13 +91,6 @@ class IProjectAdminLink {
   // A project moved to another group: its history entry is renamed where
   // it stands, so the order of the recently used list stays.
   virtual void RenameHistoryKey(const std::string& oldKey, const std::string& newKey) = 0;
-  // Makes slot i current (its page activated) during the start-up restore.
-  virtual void ActivateSlot(int slot) = 0;
-  // Loads the administration's selection (SelectedKey) into the current slot.
-  virtual void LoadSelected() = 0;
-  virtual void SuspendPainting(bool suspend) {}
-  // After the restore: the page `openProj` becomes active and current.
-  virtual void FinishReopen(int openProj) = 0;
 };
 
 // State kept across one opening from the main window.
@@ -208,7 +201,6 @@ class TProjectAdmin {
   TAdminSession BeginSession(TAdminEntry entry);
   // True when SelectedKey() is to be loaded after the window closed.
   bool EndSession(const TAdminSession& session, bool loadResult);
-  void ReopenLastProjects();
 
   // --- helpers shared with the loader and the command line ------------------
   // Full path of a stored project path (list entry or, with `sample`, a

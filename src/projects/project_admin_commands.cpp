@@ -188,10 +188,15 @@ TAdminSession TProjectAdmin::BeginSession(TAdminEntry entry) {
   session.PrevName = slot.ProjectName;
   session.PrevKey = slot.Key;
   SelectedName = slot.ProjectName;
+  // The group of the open project; a sample's key names no group, so the
+  // current group stays.
+  std::string prefix, name;
+  SplitKey(slot.Key, prefix, name);
+  const bool inGroup = prefix.size() == 1;
   if (entry == TAdminEntry::NewProject) {
-    if (!slot.ProjectName.empty() && !slot.Key.empty()) SelectGroup(slot.Key.substr(0, 1));
-  } else if (slot.ProjectName.size() > 1 && slot.ProjectName[1] == '|' && !slot.Key.empty()) {
-    SelectGroup(slot.Key.substr(0, 1));
+    if (!slot.ProjectName.empty() && inGroup) SelectGroup(prefix);
+  } else if (slot.ProjectName.size() > 1 && slot.ProjectName[1] == '|' && inGroup) {
+    SelectGroup(prefix);
   }
   session.NewMode = entry == TAdminEntry::NewProject;
   session.Page = entry == TAdminEntry::NewProject       ? TAdminPage::Edit
@@ -210,26 +215,6 @@ bool TProjectAdmin::EndSession(const TAdminSession& session, bool loadResult) {
   SampleMark = prefix.size() > 1;
   if (!SampleMark) SelectGroup(prefix);
   return true;
-}
-
-void TProjectAdmin::ReopenLastProjects() {
-  int files = std::min(Main().ReadInt("ProjectLoad", "Files", 0), 4);
-  if (files <= 0 || !m_link) return;
-  m_link->SuspendPainting(true);
-  for (int i = files - 1; i >= 0; --i) {
-    m_link->ActivateSlot(i);
-    std::string prefix, name;
-    SplitKey(Main().ReadStr("ProjectLoad", std::to_string(i), ""), prefix, name);
-    SampleMark = prefix.size() > 1;
-    SelectGroup(SampleMark ? "A" : prefix);
-    SelectedName = name;
-    ChangedMark = false;
-    NewMode = false;
-    if (!name.empty()) m_link->LoadSelected();
-  }
-  m_link->SuspendPainting(false);
-  int open = std::clamp(Main().ReadInt("ProjectLoad", "OpenProj", 0), 0, 3);
-  m_link->FinishReopen(open);
 }
 
 }  // namespace vesk

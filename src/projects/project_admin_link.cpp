@@ -10,7 +10,14 @@
 namespace vesk {
 
 namespace {
-TProjectRef SelectedRef(const TProjectAdmin& admin) {
+TProjectRef SelectedRef(const TVeskApp& app, const TProjectAdmin& admin) {
+  // A name on the sample list is loaded as that sample from wherever it
+  // was chosen, so one project never stands under two keys (and twice in
+  // the "Reopen" menu).
+  if (!admin.SampleMark) {
+    TProjectRef sample = LookupProject(app, admin.SelectedName, false, 'A');
+    if (sample.Sample) return sample;
+  }
   TProjectRef ref;
   ref.Name = admin.SelectedName;
   ref.Key = admin.SelectedKey();
@@ -27,19 +34,13 @@ void TAppAdminLink::RenameHistoryKey(const std::string& oldKey, const std::strin
   if (m_app.ProjectFile().OnHistoryChanged) m_app.ProjectFile().OnHistoryChanged();
 }
 
-void TAppAdminLink::ActivateSlot(int slot) { m_app.Projects().SelectPage(slot); }
-
-void TAppAdminLink::LoadSelected() { m_app.Projects().LoadIntoCurrent(SelectedRef(m_admin)); }
-
-void TAppAdminLink::FinishReopen(int openProj) { m_app.Projects().SwitchTo(openProj); }
-
 void RunProjectAdmin(TVeskApp& app, TProjectAdmin& admin, TAdminEntry entry,
                      const std::function<bool(TAdminPage, bool)>& runWindow) {
   TAdminSession session = admin.BeginSession(entry);
   if (!app.Projects().CloseCurrent()) return;
   bool load = runWindow(session.Page, session.NewMode);
   if (!admin.EndSession(session, load)) return;
-  app.Projects().LoadIntoCurrent(SelectedRef(admin));
+  app.Projects().LoadIntoCurrent(SelectedRef(app, admin));
   const tProjRec& slot = app.Cur();
   if (!slot.MainFile.empty() && !FileExists(NativePath(slot.MainFile))) app.EditorFiles().OpenMainFile();
 }

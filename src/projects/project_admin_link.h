@@ -15,9 +15,6 @@ class TAppAdminLink : public IProjectAdminLink {
 
   std::vector<std::string> HistoryKeys() const override;
   void RenameHistoryKey(const std::string& oldKey, const std::string& newKey) override;
-  void ActivateSlot(int slot) override;
-  void LoadSelected() override;
-  void FinishReopen(int openProj) override;
 
  private:
   TVeskApp& m_app;

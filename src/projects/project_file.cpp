@@ -6,6 +6,7 @@
 #include "analysis/dictionary.h"
 #include "app/editor_marks.h"
 #include "build/tool_defs.h"
+#include "build/toolchain_files.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -94,6 +95,19 @@ TProjectRef LookupProject(const TVeskApp& app, const std::string& name, bool sam
   return r;
 }
 
+namespace {
+
+// A stored path longer than the store's limit would be read cut, and the cut
+// name may be another existing file: it is refused with a message instead.
+bool PathTooLong(TVeskApp& app, const TIniEditor& ini, const std::string& section, const std::string& key) {
+  if (!ini.ValueTooLong(section, key)) return false;
+  app.Message(TMsgKind::Error,
+              "Path of " + key + " is longer than " + std::to_string(TIniEditor::MaxText) + " characters\rnot used!", mbOK);
+  return true;
+}
+
+}  // namespace
+
 TProjectFile::TProjectFile(TVeskApp& app, TEditorFiles& files, TProjectHistory& history, IProjectHooks& hooks)
     : Now(NowAsDays), m_app(app), m_files(files), m_history(history), m_hooks(hooks) {}
 
@@ -178,10 +192,10 @@ void TProjectFile::Load(const TProjectRef& ref) {
     return;
   }
 
-  std::string mainFile = pi.ReadStr(kMain, "MainFile", "");
+  std::string mainFile = PathTooLong(m_app, pi, kMain, "MainFile") ? "" : pi.ReadStr(kMain, "MainFile", "");
   slot.MainFile = mainFile.empty() ? std::string() : ProjectPath(mainFile, slot.ProjectFolder);
   slot.ReadOnly = pi.ReadBool(kMain, "ReadOnly", false);
-  if (!mainFile.empty()) BindStore(*slot.EnumIni, ChangeFileExt(slot.MainFile, ".enu"));
+  if (!mainFile.empty()) BindStore(*slot.EnumIni, EnumFileName(slot.MainFile));
 
   RestoreTabs(slot);
 
@@ -250,7 +264,7 @@ void TProjectFile::RestoreTabs(tProjRec& slot) {
     if (count >= MaxTabs) break;
     const std::string num = std::to_string(n);
     std::string stored = pi.ReadStr(kFiles, "File" + num, "");
-    if (stored.empty()) continue;
+    if (stored.empty() || PathTooLong(m_app, pi, kFiles, "File" + num)) continue;
     ++count;
     std::string path = ProjectPath(stored, slot.ProjectFolder);
     int topLine = pi.ReadInt(kFiles, "TopLine" + num, 1);
@@ -345,6 +359,7 @@ void TProjectFile::OpenAllProjectFiles() {
     slot.ProjectIni->ReadSection(section, keys);
     for (const std::string& key : keys) {
       std::string stored = slot.ProjectIni->ReadStr(section, key, "");
+      if (PathTooLong(m_app, *slot.ProjectIni, section, key)) continue;
       if (stored.empty()) {
         std::string what = std::string(section) == "Units" ? "Unit " : "Include ";
         m_app.Message(TMsgKind::Error, what + key + "\r" + "not found!", mbOK);

@@ -179,6 +179,10 @@ QWidget* TEditorOptionsDlg::BuildOptionsPage() {
   for (const TOptionBox& b : kEditorOptionBoxes) {
     auto* c = Check(b.caption, "", HasBit(m_start.editorOpt, b.bit));
     c->setObjectName(QString("chkOpt%1").arg(b.bit));
+    if (b.notOffered) {
+      c->setEnabled(false);
+      c->setToolTip(QString::fromUtf8(b.notOffered));
+    }
     m_bits[b.bit] = c;
     grid->addWidget(c, i % 16, i / 16);
     ++i;

@@ -11,6 +11,7 @@
 #include "app/editor_files.h"
 #include "app/key_mapping.h"
 #include "ui/feature_installers.h"
+#include "ui/find_replace.h"
 #include "ui/main_window.h"
 #include "ui/qt_convert.h"
 #include "ui/synt_memo.h"
@@ -62,7 +63,6 @@ TEditorTabsView::TEditorTabsView(TVESKMainForm& form)
   ConnectCommands();
   SetHooks();
   m_files.LoadFormatter(form.App().Files().FormatterLib);
-  form.SetSaveSlotHandler([this](int slot) { m_files.SaveAllEditors(slot, false, false); });
   form.SetApplyLookHandler([this](TEditorTab& tab) { m_files.ApplyProtection(tab, tab.Protected); });
   form.SetFormatterSetup([this] {
     if (m_files.Formatter().Loaded()) m_files.Formatter().SetUp();
@@ -118,6 +118,7 @@ void TEditorTabsView::SetHooks() {
     if (m_form.isMinimized()) m_form.showNormal();
   };
   h.ChooseAnalyzer = [this](const std::string& fileName) { return m_form.Lexers().AnalyzerFor(fileName); };
+  h.HasSearchText = [this] { return m_form.Finder().HasSearchText(); };
 }
 
 int TEditorTabsView::SlotOfBar(QObject* bar) const {
@@ -254,6 +255,7 @@ void TEditorTabsView::UpdateButtons() {
   enable("btnFormat", c.format);
   enable("btnJumpBack", c.jumpBack);
   enable("actPrint", c.printAndSaveAs);
+  enable("actPrintPreview", c.printAndSaveAs);
   enable("actSaveFileAs", c.printAndSaveAs);
   enable("actSaveFile", c.saveFile);
   enable("actSaveProject", c.saveProject);

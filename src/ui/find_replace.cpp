@@ -104,11 +104,17 @@ bool TFindReplace::RunDialog(bool replace) {
     m_history.removeAll(m_options.text);
     m_history.prepend(m_options.text);
   }
+  m_form.ButtonsChanged();  // "Search Again" follows the search text
   TSyntMemo* memo = m_form.CurrentMemo();
   if (!memo) return true;
   if (replace) ReplaceAll(*memo, !replaceAll);
   else if (!FindInMemo(*memo, m_options)) NotFound();
   return true;
+}
+
+void TFindReplace::SetOptions(const TFindOptions& o) {
+  m_options = o;
+  m_form.ButtonsChanged();
 }
 
 void TFindReplace::ShowFind() {

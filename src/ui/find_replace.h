@@ -40,7 +40,7 @@ class TFindReplace {
   // Replaces through the whole text from the caret; `askEach` asks
   // "Replace this occurence of '%s'?" for every match. Returns the count.
   int ReplaceAll(TSyntMemo& memo, bool askEach);
-  void SetOptions(const TFindOptions& o) { m_options = o; }
+  void SetOptions(const TFindOptions& o);
 
  private:
   bool RunDialog(bool replace);

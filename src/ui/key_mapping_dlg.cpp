@@ -24,7 +24,14 @@ TKeyMappingDlg::TKeyMappingDlg(const TKeyMapping& keys, QWidget* parent) : QDial
   m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Rows one text line high; the category and shortcut columns as wide as
+  // their texts, the command takes the rest.
+  m_table->setWordWrap(false);
+  m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+  m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   m_table->verticalHeader()->hide();
   layout->addWidget(m_table);
 

@@ -2,12 +2,14 @@
 // is a QAction with an object name so features find it (main_window.h).
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/button_flow.h"
 #include "ui/main_window.h"
 
 namespace vesk {
@@ -60,6 +62,8 @@ const std::vector<TMenuDef>& MenuTable() {
         {TRow::Action, "actCloseOthers", "close All projects, except actual"},
         Sep,
         {TRow::Action, "actPrint", "Print", "Ctrl+P"},
+        {TRow::Action, "actPrintPreview", "Print Preview"},
+        {TRow::Action, "actPageSetup", "Page Setup..."},
         Sep,
         {TRow::Action, "actExit", "E&xit"}}},
       {"mnuView", "View",
@@ -199,7 +203,7 @@ const std::vector<TButtonDef>& ButtonTable() {
       {"btnComp", "Compile File\rShift+F9|Compile File = Shift+F9", "", "C", 0x4e9a06},
       {"btnMake", "Make Project\rCtrl+F9|Make Project = Ctrl+F9", "", "M", 0x4e9a06},
       {"btnOptimize", "Make and optimize\rCtrl+Shift+F9|Make and optimize = Ctrl+Shift+F9", "", "MO", 0x4e9a06},
-      {"btnGo", "Make and fast optimize F9|Make and fast optimize F9", "media-playback-start", "▶", 0x4e9a06},
+      {"btnGo", "Make and fast optimize F9|Make and fast optimize F9", "", "▶", 0x4e9a06},
       {"btnAsm", "Assembler|start Assembler", "", "Asm", 0x75507b},
       {"btnOptF", "fast optimiser start|fast optimiser start", "", "OptF", 0x75507b},
       {"btnOpt", "Optimiser|Start Optimiser", "", "Opt", 0x75507b},
@@ -322,17 +326,29 @@ void TVESKMainForm::BuildToolBar() {
   m_toolBar = addToolBar("Speed buttons");
   m_toolBar->setObjectName("SpeedPanel");
   m_toolBar->setMovable(false);
+  m_toolBar->setFloatable(false);
   m_toolBar->setIconSize(QSize(22, 22));
-  m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // The buttons wrap into further rows in a narrow window.
+  auto* flow = new TButtonFlow(m_toolBar);
+  flow->setObjectName("SpeedButtons");
   for (const TButtonDef& b : ButtonTable()) {
     if (!b.name) {
-      m_toolBar->addSeparator();
+      auto* line = new QFrame(flow);
+      line->setFrameShape(QFrame::VLine);
+      line->setFrameShadow(QFrame::Sunken);
+      line->setFixedSize(8, 26);
+      flow->Flow()->addWidget(line);
       continue;
     }
-    QAction* a = m_actions[b.name];
-    m_toolBar->addAction(a);
-    if (QWidget* w = m_toolBar->widgetForAction(a)) w->setObjectName(b.name);
+    auto* button = new QToolButton(flow);
+    button->setObjectName(b.name);
+    button->setDefaultAction(m_actions[b.name]);
+    button->setIconSize(QSize(22, 22));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    flow->Flow()->addWidget(button);
   }
+  m_toolBar->addWidget(flow);
 }
 
 }  // namespace vesk

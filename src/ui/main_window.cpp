@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,6 +27,8 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "app/editor_files.h"
+#include "app/editor_marks.h"
 #include "app/editor_options.h"
 #include "app/exception_report.h"
 #include "platform/file_io.h"
@@ -34,6 +37,7 @@
 #include "ui/editor_options_dlg.h"
 #include "ui/find_replace.h"
 #include "ui/key_mapping_dlg.h"
+#include "ui/print_support.h"
 #include "ui/qt_convert.h"
 #include "ui/qt_host.h"
 #include "ui/synt_memo.h"
@@ -290,23 +294,24 @@ void TVESKMainForm::PlaceProjectTabs(int tabPosition) {
   m_editorAreaLayout->removeWidget(m_projectTabs);
   m_editorAreaLayout->removeWidget(m_slotStack);
   m_projectTabs->setDocumentMode(false);
-  switch (tabPosition) {
-    case 1:
+  switch (TabPlacementOf(tabPosition)) {
+    case TTabPlacement::Bottom:
       m_editorAreaLayout->setDirection(QBoxLayout::TopToBottom);
       m_projectTabs->setShape(QTabBar::RoundedSouth);
       m_editorAreaLayout->addWidget(m_slotStack, 1);
       m_editorAreaLayout->addWidget(m_projectTabs);
       break;
-    case 2:
+    case TTabPlacement::Right:
       m_editorAreaLayout->setDirection(QBoxLayout::LeftToRight);
       m_projectTabs->setShape(QTabBar::RoundedEast);
       m_editorAreaLayout->addWidget(m_slotStack, 1);
       m_editorAreaLayout->addWidget(m_projectTabs);
       break;
-    default:
+    case TTabPlacement::Top:
+    case TTabPlacement::TopButtons:
       m_editorAreaLayout->setDirection(QBoxLayout::TopToBottom);
       m_projectTabs->setShape(QTabBar::RoundedNorth);
-      m_projectTabs->setDocumentMode(tabPosition != 0);  // button-style tabs
+      m_projectTabs->setDocumentMode(TabPlacementOf(tabPosition) == TTabPlacement::TopButtons);
       m_editorAreaLayout->addWidget(m_projectTabs);
       m_editorAreaLayout->addWidget(m_slotStack, 1);
       break;
@@ -336,10 +341,7 @@ void TVESKMainForm::ConnectOwnActions() {
   own("actCopy", onMemo([](TSyntMemo& m) { m.copy(); }));
   own("actPaste", onMemo([](TSyntMemo& m) { m.paste(); }));
   own("actSelectAll", onMemo([](TSyntMemo& m) { m.selectAll(true); }));
-  own("actPrint", onMemo([this](TSyntMemo& m) {
-        TEditorTab* tab = CurrentTab();
-        m.Print(ToQ(tab ? tab->FileName : std::string()));
-      }));
+  ConnectPrinting(*this);
   own("actFind", [this] { m_find->ShowFind(); });
   own("btnFind", [this] { m_find->ShowFind(); });
   own("actSearchAgain", [this] { m_find->FindNext(); });
@@ -388,6 +390,7 @@ void TVESKMainForm::RegisterKeyCommands() {
   for (QsciCommand* c : probe.standardCommands()->commands())
     Keys().AddCommand(static_cast<int>(c->command()), "Editor", FromQ(c->description()), ShortCutFromQtKey(c->key()));
   Keys().AddCommand(kBeautifierCommand, "Tools", "Beautifier", *TextToShortCut("Ctrl+D"));
+  AddBookmarkCommands(Keys());
   Keys().SetModified(false);
 }
 
@@ -506,14 +509,17 @@ void TVESKMainForm::showEvent(QShowEvent* e) {
 void TVESKMainForm::RestoreWindow() {
   const TDiverseSettings& d = m_app->Settings.Diverse;
   int width = this->width();
-  if (!m_app->Settings.AppLeftMissing()) {
-    if (d.AppState == 2) {
+  TWindowPlacement place = MainWindowPlacement(d);
+  if (!place.keepBuiltIn) {
+    if (place.applyRect) {
+      setGeometry(place.left, place.top, place.width, place.height);
+      width = place.width;
+    }
+    if (place.state == 2) {
       setWindowState(windowState() | Qt::WindowMaximized);
       if (QScreen* s = screen()) width = s->availableGeometry().width();
-    } else {
-      setGeometry(d.AppLeft, d.AppTop, d.AppWidth, d.AppHeight);
-      width = d.AppWidth;
-      if (d.AppState == 1) setWindowState(windowState() | Qt::WindowMinimized);
+    } else if (place.state == 1) {
+      setWindowState(windowState() | Qt::WindowMinimized);
     }
   }
   int left = SysPageWidth(d.SysPage, width);
@@ -540,6 +546,12 @@ void TVESKMainForm::LoadLexerLibrary() {
 }
 
 bool TVESKMainForm::event(QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    // The long hint goes into the text panel; a temporary message would
+    // hide every panel of the status line while the mouse is on a button.
+    StatusText(FromQ(static_cast<QStatusTipEvent*>(e)->tip()));
+    return true;
+  }
   if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
     QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
   return QMainWindow::event(e);
@@ -590,29 +602,14 @@ void TVESKMainForm::RestartAutoSave() {
 
 void TVESKMainForm::RunPeriodicSave() {
   StatusText("autosave");
-  for (int slot : PeriodicSaveOrder(m_app->CurSlot)) {
-    if (m_saveSlot) {
-      m_saveSlot(slot);
-      continue;
-    }
-    // Without the tab service: write modified named files as they are.
-    for (auto& tab : m_app->Slots[static_cast<size_t>(slot)].Tabs) {
-      if (!tab->Editor->Modified() || StartsWithNoCase(ExtractFileName(tab->FileName), "NONAME")) continue;
-      std::string path = NativePath(tab->FileName);
-      if (IsReadOnlyFile(path) || !WriteFileAtomic(path, tab->Editor->GetText())) continue;
-      tab->Editor->SetModified(false);
-      tab->FileDate = FileDateDos(path);
-    }
-  }
+  m_app->EditorFiles().AutoSaveAll();
   StatusText("");
 }
 
 void TVESKMainForm::ApplyEditorOptions() {
   const TMainSettings& s = m_app->Settings;
   PlaceProjectTabs(s.Editor.TabPosition);
-  QFont f = font();
-  f.setPointSize(std::max(1, s.Editor.FontSize));
-  setFont(f);
+  // The editor font is the editors' own; the window keeps its font.
   TSyntaxStyles styles = SyntaxStylesFrom(s.Editor);
   tProjRec& cur = m_app->Cur();
   for (auto& tab : cur.Tabs) {

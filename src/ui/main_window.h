@@ -129,8 +129,6 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   // A step that may stop the exit (text the user meant to keep is unsaved):
   // false ends the shut-down there and the program goes on.
   void AddShutdownQuery(int step, std::function<bool()> action);
-  // Saves the modified files of one slot without asking (periodic save).
-  void SetSaveSlotHandler(std::function<void(int slot)> handler) { m_saveSlot = std::move(handler); }
   // Gives a tab its look after the options changed; default: the look of
   // the settings for the file, with its protection.
   void SetApplyLookHandler(std::function<void(TEditorTab& tab)> handler) { m_applyLook = std::move(handler); }
@@ -240,7 +238,6 @@ class TVESKMainForm : public QMainWindow, public IMainView {
 
   std::vector<std::pair<int, std::function<void()>>> m_firstSteps;
   std::multimap<int, std::function<bool()>> m_shutdownSteps;
-  std::function<void(int)> m_saveSlot;
   std::function<void(int)> m_slotSwitch;
   std::function<void(TEditorTab&)> m_applyLook;
   std::function<void(const std::string&, const std::string&)> m_constantList;

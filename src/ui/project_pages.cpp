@@ -81,7 +81,9 @@ TProjectPagesView::TProjectPagesView(TVESKMainForm& form)
     m_slots.ReadHistory();
     RebuildReopenMenu();
     app.Host().SetBusy(true);
+    m_form.setUpdatesEnabled(false);  // no painting of the half-restored slots
     m_slots.RestoreLastProjects();
+    m_form.setUpdatesEnabled(true);
     app.Host().SetBusy(false);
     Sync();
   }, 500);
@@ -116,7 +118,26 @@ void TProjectPagesView::Sync() {
     }
   for (const char* name : {"actCloseProject", "actCloseAll", "actCloseOthers", "actOpenAllProjectFiles"})
     if (QAction* a = m_form.Action(name)) a->setEnabled(true);
+  ShowLoadState();
   bar->update();
+}
+
+void TProjectPagesView::ShowLoadState() {
+  // While a project loads its pages are hidden and the status line says
+  // which one; the unit and version buttons follow whether it was found.
+  const TProjectUiState& ui = m_form.App().ProjectFile().Ui();
+  QTabBar* bar = m_form.ProjectTabs();
+  const bool loading = !ui.PagesVisible;
+  if (loading == m_loadingShown) return;
+  m_loadingShown = loading;
+  bar->setVisible(!loading);
+  const tProjRec& slot = m_form.App().Cur();
+  m_form.StatusText(loading ? "loading project " + slot.ProjectName + " ..." : std::string());
+  for (const char* name : {"btnUnits", "actAddRemoveUnits", "btnSCCS", "actSCCS"})
+    if (QAction* a = m_form.Action(name); a && !a->property("vesk_unbuilt").toBool())
+      a->setEnabled(ui.UnitButtonsEnabled);
+  // The load runs without the event loop: the panel is painted at once.
+  if (QLabel* text = m_form.StatusPanel(TStatusPanel::Text); text && loading && text->isVisible()) text->repaint();
 }
 
 void TProjectPagesView::RebuildReopenMenu() {

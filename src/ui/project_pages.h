@@ -31,6 +31,7 @@ class TProjectPagesView : public QObject {
   void PaintPages();
   void OnPageActivated(int page);
   void Drop(int from, int to);
+  void ShowLoadState();
 
   TVESKMainForm& m_form;
   TProjectSlots& m_slots;
@@ -39,6 +40,7 @@ class TProjectPagesView : public QObject {
   int m_dragFrom = -1;
   QPoint m_pressPos;
   bool m_dragging = false;
+  bool m_loadingShown = false;
 };
 
 // The view installed on a main window (nullptr before installation).

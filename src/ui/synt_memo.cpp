@@ -3,15 +3,15 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerpascal.h>
-#include <Qsci/qsciprinter.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QShortcut>
 #include <algorithm>
 
+#include "app/editor_marks.h"
 #include "app/text_tabs.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -36,9 +36,11 @@ constexpr int kStyleDefault = 32, kStyleLineNumber = 33;
 
 // Editor option bits of "EditorOpt".
 constexpr uint32_t Bit(int n) { return 1u << n; }
-constexpr int optColumnSel = 2, optDblClickLine = 3, optKeepCaretInText = 4, optHideSelNoFocus = 6,
-              optAutoIndent = 8, optBackspaceUnindents = 9, optScrollPastEof = 23, optShowCaretReadOnly = 20,
-              optCurrentLine = 21, optHideMouseOnType = 22, optVarHorzScroll = 30;
+constexpr int optOverwriteBlocks = 0, optColumnSel = 2, optDblClickLine = 3, optKeepCaretInText = 4,
+              optHideSelNoFocus = 6, optAutoIndent = 8, optBackspaceUnindents = 9, optGroupUndo = 10,
+              optTextDragging = 13, optCollapseEmptyLines = 14, optKeepTrailingBlanks = 16,
+              optDisableSelection = 19, optScrollPastEof = 23, optShowCaretReadOnly = 20, optCurrentLine = 21,
+              optHideMouseOnType = 22, optVarHorzScroll = 30;
 
 QPixmap GutterImage(const TGutterObject& o) {
   QPixmap pm(14, 14);
@@ -86,25 +88,6 @@ class TPascalLexer : public QsciLexerPascal {
   mutable std::string m_words;
 };
 
-class TTitledPrinter : public QsciPrinter {
- public:
-  explicit TTitledPrinter(QString title) : m_title(std::move(title)) {}
-  void formatPage(QPainter& painter, bool drawing, QRect& area, int pagenr) override {
-    QFont f("Liberation Sans", 9);
-    painter.setFont(f);
-    int h = painter.fontMetrics().height() + 4;
-    if (drawing) {
-      painter.drawText(area.left(), area.top() + painter.fontMetrics().ascent(), m_title);
-      painter.drawText(QRect(area.left(), area.top(), area.width(), h), Qt::AlignRight,
-                       QString::number(pagenr));
-    }
-    area.setTop(area.top() + h + 4);
-  }
-
- private:
-  QString m_title;
-};
-
 }  // namespace
 
 TSyntMemo::TSyntMemo(QWidget* parent) : QsciScintilla(parent) {
@@ -140,6 +123,11 @@ TSyntMemo::TSyntMemo(QWidget* parent) : QsciScintilla(parent) {
   connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(&QsciScintillaBase::SCN_MODIFIED),
           this, &TSyntMemo::OnModified);
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TSyntMemo::OnUpdateUi);
+  // A click in the bookmark band sets or clears a bookmark on that line.
+  setMarginSensitivity(kMarginBookmarks, true);
+  connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
+    if (margin == kMarginBookmarks) ClickBookmarkBand(*this, line);
+  });
   ApplyLook(m_look);
 }
 
@@ -366,7 +354,11 @@ void TSyntMemo::ApplyOptionBits(uint32_t o) {
   bool caretVisible = !isReadOnly() || (o & Bit(optShowCaretReadOnly));
   SendScintilla(SCI_SETCARETSTYLE, caretVisible ? 1 : 0);
   if (!(o & Bit(optColumnSel))) m_selMode = TSelMode::Normal;
+  // Empty lines after a block fold away with it.
+  if (m_pascal) m_pascal->setFoldCompact(o & Bit(optCollapseEmptyLines));
 }
+
+bool TSyntMemo::Option(int bit) const { return (m_look.options >> bit) & 1u; }
 
 void TSyntMemo::SetSyntaxStyles(const TSyntaxStyles& styles) {
   m_styles = styles;
@@ -400,6 +392,7 @@ void TSyntMemo::SetAnalyzer(const std::string& name) {
       m_pascal->setFoldCompact(false);
     }
     static_cast<TPascalLexer*>(m_pascal.get())->extra = m_keywords;
+    m_pascal->setFoldCompact(Option(optCollapseEmptyLines));
     setLexer(m_pascal.get());
   } else {
     setLexer(nullptr);
@@ -645,17 +638,30 @@ void TSyntMemo::ApplyKeyMapping(const TKeyMapping& keys) {
     QsciCommand* cmd = set->find(static_cast<QsciCommand::Command>(c.number));
     if (cmd) cmd->setKey(QtKeyFromShortCut(c.shortCut));
   }
-  // Keys of program commands are the program's, not the editor's.
+  // Keys of program commands and bookmarks are not the component's own.
+  // They are shortcuts of the focused editor too, so a layout's shifted
+  // digits (Ctrl+Shift+1 arrives as "!") still match.
+  for (QShortcut* old : m_shortcuts) delete old;
+  m_shortcuts.clear();
   m_programKeys.clear();
   for (const TKeyCommand& c : keys.Commands()) {
-    if (c.number != kBeautifierCommand || c.shortCut.Empty()) continue;
+    if ((c.number != kBeautifierCommand && !IsBookmarkCommand(c.number)) || c.shortCut.Empty()) continue;
     int key = QtKeyFromShortCut(c.shortCut);
-    m_programKeys[key] = c.number;
     for (QsciCommand* cmd : set->commands()) {
       if (cmd->key() == key) cmd->setKey(0);
       if (cmd->alternateKey() == key) cmd->setAlternateKey(0);
     }
+    m_programKeys[key] = c.number;
+    auto* shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    const int number = c.number;
+    connect(shortcut, &QShortcut::activated, this, [this, number] { RunProgramKey(number); });
+    m_shortcuts.push_back(shortcut);
   }
+}
+
+void TSyntMemo::RunProgramKey(int number) {
+  if (IsBookmarkCommand(number)) RunBookmarkCommand(*this, number);
+  else emit programKeyCommand(number);
 }
 
 bool TSyntMemo::SmartTab() {
@@ -675,6 +681,37 @@ bool TSyntMemo::SmartTab() {
   return false;
 }
 
+namespace {
+bool IsNavigationKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+         key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+bool TypingKey(const QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  QString t = e->text();
+  return !t.isEmpty() && t[0].isPrint();
+}
+
+}  // namespace
+
+void TSyntMemo::TrimTrailingBlanksAtCaret() {
+  if (HasSelection()) return;
+  int line = CaretLine(), col = CaretColumn();
+  std::string text = GetLine(line);
+  size_t end = text.find_last_not_of(" \t");
+  if (end == std::string::npos) return;  // a blank line keeps its indentation
+  if (static_cast<size_t>(col) <= end) return;  // the caret is inside the text
+  long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+  long from = start + static_cast<long>(end) + 1;
+  long to = SendScintilla(SCI_GETLINEENDPOSITION, line);
+  if (to <= from) return;
+  SendScintilla(SCI_SETTARGETSTART, from);
+  SendScintilla(SCI_SETTARGETEND, to);
+  SendScintilla(SCI_REPLACETARGET, 0ul, "");
+  SendScintilla(SCI_GOTOPOS, from);
+}
+
 void TSyntMemo::keyPressEvent(QKeyEvent* e) {
   if (!Modified() && !m_loading) {
     // The first key on saved text starts a new round of change marks.
@@ -682,19 +719,38 @@ void TSyntMemo::keyPressEvent(QKeyEvent* e) {
     if (m_events.onFirstKey) m_events.onFirstKey();
   }
   if (m_look.options & Bit(optHideMouseOnType)) viewport()->setCursor(Qt::BlankCursor);
+  // A program key sent straight to the editor, past the shortcuts.
   int combined = e->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
   if (auto it = m_programKeys.find(combined); it != m_programKeys.end()) {
     e->accept();
-    emit programKeyCommand(it->second);
+    RunProgramKey(it->second);
+    return;
+  }
+  KeyToEditor(e);
+  if (!Option(optGroupUndo)) {
+    // Every key is an undo step of its own.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_ENDUNDOACTION);
+  }
+}
+
+void TSyntMemo::KeyToEditor(QKeyEvent* e) {
+  // Without "Overwrite blocks" typed text goes in at the caret and the
+  // selection stays in the text.
+  if (!isReadOnly() && TypingKey(e) && !Option(optOverwriteBlocks) && HasSelection())
+    SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS));
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly() && !Option(optKeepTrailingBlanks))
+    TrimTrailingBlanksAtCaret();
+  if (Option(optDisableSelection) && (e->modifiers() & Qt::ShiftModifier) && IsNavigationKey(e->key())) {
+    // No selection: a shifted move is a plain move.
+    QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(), e->isAutoRepeat(), e->count());
+    QsciScintilla::keyPressEvent(&plain);
     return;
   }
   if (e->key() == Qt::Key_Tab && e->modifiers() == Qt::NoModifier && m_look.smartTabs && !isReadOnly() &&
       !HasSelection() && SmartTab())
     return;
-  bool navigation = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Up ||
-                    e->key() == Qt::Key_Down || e->key() == Qt::Key_Home || e->key() == Qt::Key_End ||
-                    e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
-  if (m_selMode == TSelMode::Column && navigation && (e->modifiers() & Qt::ShiftModifier) &&
+  if (m_selMode == TSelMode::Column && IsNavigationKey(e->key()) && (e->modifiers() & Qt::ShiftModifier) &&
       !(e->modifiers() & Qt::AltModifier)) {
     // Column mode: shifted moves extend a rectangle.
     QKeyEvent alt(e->type(), e->key(), e->modifiers() | Qt::AltModifier, e->text(), e->isAutoRepeat(), e->count());
@@ -710,6 +766,20 @@ QMouseEvent TSyntMemo::WithColumnModifier(QMouseEvent* e) const {
 }
 
 void TSyntMemo::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) && HasSelection() &&
+      (Option(optDisableSelection) || !Option(optTextDragging))) {
+    // A press in the selection would start dragging it; without text
+    // dragging it only places the caret.
+    long pos = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(e->position().x()),
+                             static_cast<long>(e->position().y()));
+    if (pos >= SelStart() && pos < SelStart() + SelLength()) SendScintilla(SCI_SETEMPTYSELECTION, pos);
+  }
+  if (Option(optDisableSelection) && (e->modifiers() & Qt::ShiftModifier)) {
+    QMouseEvent plain(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                      e->modifiers() & ~Qt::ShiftModifier, e->pointingDevice());
+    QsciScintilla::mousePressEvent(&plain);
+    return;
+  }
   if (m_selMode == TSelMode::Column && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::AltModifier)) {
     QMouseEvent alt = WithColumnModifier(e);
     QsciScintilla::mousePressEvent(&alt);
@@ -720,6 +790,7 @@ void TSyntMemo::mousePressEvent(QMouseEvent* e) {
 
 void TSyntMemo::mouseMoveEvent(QMouseEvent* e) {
   viewport()->unsetCursor();
+  if (Option(optDisableSelection) && (e->buttons() & Qt::LeftButton)) return;  // no drag selection
   if (m_selMode == TSelMode::Column && (e->buttons() & Qt::LeftButton) && !(e->modifiers() & Qt::AltModifier)) {
     QMouseEvent alt = WithColumnModifier(e);
     QsciScintilla::mouseMoveEvent(&alt);
@@ -729,6 +800,7 @@ void TSyntMemo::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TSyntMemo::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (Option(optDisableSelection)) return;
   if ((m_look.options & Bit(optDblClickLine)) && e->button() == Qt::LeftButton) {
     int line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION,
                                               SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(e->position().x()),
@@ -741,23 +813,16 @@ void TSyntMemo::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TSyntMemo::focusInEvent(QFocusEvent* e) {
   SendScintilla(SCI_HIDESELECTION, 0);
+  m_selectionHidden = false;
   QsciScintilla::focusInEvent(e);
 }
 
 void TSyntMemo::focusOutEvent(QFocusEvent* e) {
-  if (m_look.options & Bit(optHideSelNoFocus)) SendScintilla(SCI_HIDESELECTION, 1);
+  if (m_look.options & Bit(optHideSelNoFocus)) {
+    SendScintilla(SCI_HIDESELECTION, 1);
+    m_selectionHidden = true;
+  }
   QsciScintilla::focusOutEvent(e);
-}
-
-// ---- printing ------------------------------------------------------------------------------------
-
-bool TSyntMemo::Print(const QString& title) {
-  TTitledPrinter printer(title);
-  printer.setDocName(title);
-  QPrintDialog dialog(&printer, window());
-  dialog.setWindowTitle("Print");
-  if (dialog.exec() != QDialog::Accepted) return false;
-  return printer.printRange(this) >= 0;
 }
 
 std::unique_ptr<IEditor> TSyntMemoFactory::CreateEditor(int slot) {

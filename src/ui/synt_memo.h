@@ -19,6 +19,7 @@
 #include "app/main_view.h"
 
 class QsciLexerPascal;
+class QShortcut;
 
 namespace vesk {
 
@@ -86,11 +87,12 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   bool HasLineChangeMark(int line) const;
   // Shows the text of the selected range centred in the view.
   void CentreLine(int line);
-  // Prints with the print dialog; the title heads every page.
-  bool Print(const QString& title);
   int ByteLength() const;
   // The bytes the buffer stores for `text` in the editor's encoding.
   QByteArray BytesOf(const QString& text) const;
+  // The selection is hidden while the editor has no focus ("Hide
+  // selection (no focus)").
+  bool SelectionHidden() const { return m_selectionHidden; }
   // Selects bytes [start, start+length) of the text.
   void SetSelectionBytes(int start, int length);
 
@@ -128,6 +130,10 @@ class TSyntMemo : public QsciScintilla, public IEditor {
                   int foldNow, int foldPrev, int token, int annotationLinesAdded);
   void OnUpdateUi(int updated);
   void ApplyOptionBits(uint32_t options);
+  bool Option(int bit) const;
+  void TrimTrailingBlanksAtCaret();
+  void KeyToEditor(QKeyEvent* e);
+  void RunProgramKey(int number);
   void ApplyFont();
   void ApplyStyles();
   void UpdateLineNumbers();
@@ -147,12 +153,14 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   bool m_forceModified = false;
   bool m_loading = false;
   bool m_folding = false;
+  bool m_selectionHidden = false;
   TSelMode m_selMode = TSelMode::Normal;
   std::vector<TGutterEntry> m_gutter;
   std::vector<TPosMarker> m_markers;
   std::map<TMarkerKey, int> m_markerOf;
   std::map<int, int> m_markerUse;  // marker number -> gutter objects using it
   std::map<int, int> m_programKeys;  // Qt key with modifiers -> program command
+  std::vector<QShortcut*> m_shortcuts;
   int m_lastNumberedFirst = -1, m_lastNumberedCount = -1, m_lastNumberedCaret = -1;
 };
 

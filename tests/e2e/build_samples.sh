@@ -13,12 +13,15 @@ PROJ="$WORK/my proj; \$(touch pwned) -x"
 mkdir -p "$PROJ"
 cp -r "$BIN/Samples/Blinky/." "$PROJ/"
 cd "$WORK"
+# The build counter as the sample stands: each clean make raises it by one.
+counter() { sed -n 's/^PROJECTBUILD=\([0-9]*\).*/\1/p' "$PROJ/Blinky.ppro" | head -1; }
+before=$(counter); before=${before:-0}
 
 out=$("${CLI[@]}" build "$PROJ/Blinky.ppro" make 2>/dev/null) || fail "clean make exited $?: $out"
 [ "$out" = "build: ok" ] || fail "clean make printed: $out"
 [ -f "$PROJ/Blinky.u" ] || fail "no symbol file after the make"
 [ ! -e "$WORK/pwned" ] && [ ! -e "$PROJ/pwned" ] || fail "a file name was run as a command"
-grep -q '^PROJECTBUILD=1' "$PROJ/Blinky.ppro" || fail "build counter not raised"
+[ "$(counter)" = $((before + 1)) ] || fail "build counter not raised from $before: $(counter)"
 
 # An unknown identifier at line 20: the make stops with one entry.
 awk 'NR==20{print "  NoSuchThing := 1;\r"} {print}' "$PROJ/Blinky.pas" > "$PROJ/tmp" && mv "$PROJ/tmp" "$PROJ/Blinky.pas"
@@ -29,7 +32,7 @@ set -e
 [ $rc -eq 1 ] || fail "make with an error exited $rc"
 echo "$out" | grep -q "^$PROJ/Blinky.pas:20:[0-9]*: error: .*NoSuchThing" || fail "entry missing: $out"
 [ "$(echo "$out" | tail -1)" = "build: stopped (1 entries)" ] || fail "last line: $out"
-grep -q '^PROJECTBUILD=1' "$PROJ/Blinky.ppro" || fail "a failed build was counted"
+[ "$(counter)" = $((before + 1)) ] || fail "a failed build was counted: $(counter)"
 
 listed=$("${CLI[@]}" errors "$PROJ/Blinky.ppro" 2>/dev/null)
 [ "$listed" = "$(echo "$out" | head -n -1)" ] || fail "errors differs from the build: $listed"

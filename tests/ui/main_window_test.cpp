@@ -16,8 +16,10 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "app/editor_files.h"
 #include "fakes/fake_host.h"
 #include "fakes/temp_dir.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "ui/feature_installers.h"
 #include "ui/find_replace.h"
@@ -184,7 +186,15 @@ void MainWindowTest::maximisedStateIgnoresTheStoredRectangle() {
   TVESKMainForm form(&host, dir.Path());
   form.show();
   QVERIFY(form.windowState() & Qt::WindowMaximized);
-  QVERIFY(form.width() != 333);
+  QCOMPARE(form.normalGeometry().size(), QSize(1024, 700));  // the stored rectangle is not applied
+
+  // Minimised: the stored rectangle is the normal one.
+  test::TempDir small;
+  small.Write("VESK32.ini", "[Diverse]\r\nAppLeft=10\r\nAppTop=20\r\nAppWidth=333\r\nAppHeight=222\r\nAppState=1\r\n");
+  TVESKMainForm minimised(&host, small.Path());
+  minimised.show();
+  QVERIFY(minimised.windowState() & Qt::WindowMinimized);
+  QCOMPARE(minimised.normalGeometry().size(), QSize(333, 222));
 
   test::TempDir fresh;  // no settings: the built-in size
   TVESKMainForm plain(&host, fresh.Path());
@@ -245,31 +255,35 @@ void MainWindowTest::periodicSave() {
   QVERIFY(form.AutoSaveTimer()->isActive());
   QCOMPARE(form.AutoSaveTimer()->interval(), 120000);
 
-  // Without the tab service the window writes modified files itself.
+  // A tick saves the modified named files of every slot, the current one
+  // last, with "autosave" in the status panel meanwhile.
+  std::vector<std::string> written;
+  QStringList status;
+  form.App().EditorFiles().SetFileWriter([&](const std::string& path, const std::string& data) {
+    written.push_back(ExtractFileName(path) + "=" + data);
+    status << form.StatusPanel(TStatusPanel::Text)->text();
+    if (written.size() == 3) form.AutoSaveTimer()->stop();
+    return WriteFileAtomic(path, data);
+  });
   TEditorTab* a = AddTab(form, 1, dir / "a.pas", "old");
   static_cast<TSyntMemo*>(a->Editor.get())->InsertAtCaret("new ");
   TEditorTab* n = AddTab(form, 1, "NONAME1", "x");
   n->Editor->InsertAtCaret("y");
-  form.RunPeriodicSave();
-  QCOMPARE(dir.Read("a.pas"), std::string("new old"));
-  QVERIFY(!a->Editor->Modified());
-  QVERIFY(n->Editor->Modified());
-  QCOMPARE(form.StatusPanel(TStatusPanel::Text)->text(), QString());
-
-  std::vector<int> order;
-  QStringList status;
-  form.SetSaveSlotHandler([&](int slot) {
-    order.push_back(slot);
-    status << form.StatusPanel(TStatusPanel::Text)->text();
-    if (order.size() == 4) form.AutoSaveTimer()->stop();
-  });
+  TEditorTab* c = AddTab(form, 2, dir / "c.pas", "c");
+  c->Editor->InsertAtCaret("current ");
+  TEditorTab* d = AddTab(form, 3, dir / "d.pas", "d");
+  d->Editor->InsertAtCaret("other ");
   form.App().CurSlot = 2;
   form.AutoSaveTimer()->start(1);  // a tick of the timer
-  QTRY_COMPARE(order.size(), size_t(4));
-  QCOMPARE(order, (std::vector<int>{0, 1, 3, 2}));
-  QCOMPARE(status, QStringList({"autosave", "autosave", "autosave", "autosave"}));
+  QTRY_COMPARE(written.size(), size_t(3));
+  QCOMPARE(written, (std::vector<std::string>{"a.pas=new old", "d.pas=other d", "c.pas=current c"}));
+  QCOMPARE(status, QStringList({"autosave", "autosave", "autosave"}));
+  QCOMPARE(dir.Read("a.pas"), std::string("new old"));
+  QVERIFY(!a->Editor->Modified());
+  QVERIFY(n->Editor->Modified());  // never named: left for the user
   QCOMPARE(form.StatusPanel(TStatusPanel::Text)->text(), QString());
-  form.App().Slots[1].Tabs.clear();
+  // The saves gave the tabs their pages: closed as the program closes them.
+  for (int slot : {1, 2, 3}) form.App().EditorFiles().CloseAllTabs(slot);
 }
 
 void MainWindowTest::firstActivationBuildsTheConstantsMenu() {

@@ -46,9 +46,6 @@ class HistoryLink : public IProjectAdminLink {
     for (auto& k : keys)
       if (k == o) k = n;
   }
-  void ActivateSlot(int) override {}
-  void LoadSelected() override {}
-  void FinishReopen(int) override {}
 };
 
 // A program folder with projects in three groups, a sample list and a history.

@@ -2,6 +2,7 @@
 // and takes the editors along, a right click selects, the "&Reopen..."
 // menu and the read-only entries reach the core and show what it holds.
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,10 +11,12 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "app/vesk_app.h"
 #include "fakes/fake_host.h"
 #include "fakes/temp_dir.h"
+#include "projects/project_hooks.h"
 #include "projects/project_slots.h"
 #include "ui/main_window.h"
 #include "ui/project_pages.h"
@@ -134,6 +137,52 @@ class ProjectPagesTest : public QObject {
     b->trigger();
     QVERIFY(!App().Cur().ReadOnly);
     QVERIFY(!a->isChecked());
+  }
+
+  // While a project loads its pages are hidden and the status line names
+  // it; afterwards both are back as before.
+  void loadingIsShown() {
+    struct Watch : IProjectHooks {
+      std::function<void()> during;
+      void LoadFunctionLists(int) override { during(); }
+    } watch;
+    bool visible = true;
+    QString status;
+    watch.during = [&] {
+      visible = Bar()->isVisible();
+      status = m_form->StatusPanel(TStatusPanel::Text)->text();
+    };
+    App().ProjectHooks().Add(&watch);
+    App().Projects().LoadIntoCurrent("One", false, 'A');
+    App().ProjectHooks().Remove(&watch);
+    QVERIFY(!visible);
+    QCOMPARE(status, QString("loading project One ..."));
+    QVERIFY(Bar()->isVisible());
+    QCOMPARE(m_form->StatusPanel(TStatusPanel::Text)->text(), QString());
+  }
+
+  // What the pages draw: the caption in maroon while the project is
+  // write-protected, in black otherwise.
+  void pagesDrawTheProtectionColour() {
+    App().Projects().LoadIntoCurrent("One", false, 'A');
+    auto colouredPixels = [this](bool maroon) {
+      QImage img = Bar()->grab(Bar()->tabRect(0)).toImage();
+      int n = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+          QColor c = img.pixelColor(x, y);
+          bool isMaroon = c.red() > 90 && c.green() < 50 && c.blue() < 50;
+          bool isDark = c.red() < 60 && c.green() < 60 && c.blue() < 60;
+          n += maroon ? isMaroon : isDark;
+        }
+      return n;
+    };
+    QVERIFY(!App().Cur().ReadOnly);
+    QCOMPARE(colouredPixels(true), 0);
+    QVERIFY(colouredPixels(false) > 10);
+    m_form->Action("actProjectReadOnly")->trigger();
+    QVERIFY(App().Cur().ReadOnly);
+    QVERIFY(colouredPixels(true) > 10);
   }
 
   void closeProjectEmptiesThePage() {

@@ -88,7 +88,7 @@ TModule* TCompiler::LoadUnit(const TToken& name, TModule* from) {
   TSourceFile* f = nullptr;
   if (isPcu) {
     std::string text;
-    if (!ReadPcu(path, kPcuSignature, text)) return err(" Error: Invalid unit file " + vesk::ExtractFileName(path));
+    if (!ReadPcu(path, m_project.pcuSignature, text)) return err(" Error: Invalid unit file " + vesk::ExtractFileName(path));
     f = m_c.NewFile();
     f->path = path;
     f->storedName = vesk::RelativePathTo(path, m_project.projectDir);

@@ -11,7 +11,6 @@
 namespace korvo {
 
 // The signature word of compiled unit containers (low byte first in the file).
-constexpr uint16_t kPcuSignature = 0x4B56;  // "VK"
 
 class TCompiler {
  public:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "analysis/container.h"
 #include "app/ini_editor.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -114,6 +115,7 @@ bool LoadProject(const std::string& path, const std::string& programFolder, TPro
   // The environment copies the shared system paths into each project it
   // loads; a project compiled on its own still finds them beside the tools.
   vesk::TIniEditor ctrlPaths(vesk::IncludeTrailingDelim(programFolder) + "Brask.Ctrl", TFileLocation::PathInFileName);
+  out.pcuSignature = vesk::PcuSignatureFromControlFile(vesk::IncludeTrailingDelim(programFolder));
   for (int k = 0; k <= 9; ++k) {
     std::string v = ctrlPaths.ReadStr("System Paths", "Path" + std::to_string(k), "");
     if (vesk::Trim(v).empty()) continue;

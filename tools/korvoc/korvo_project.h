@@ -20,6 +20,7 @@ struct TProjectInfo {
   std::set<std::string> conditionals;    // upper case
   std::string cpuName;                   // "" when the project names none
   int pcuMode = 0;
+  uint16_t pcuSignature = 0x4B56;  // "PcuSignature" of the control file
   std::string pcuPath;
   std::string hexPath;
   // error file delimiters

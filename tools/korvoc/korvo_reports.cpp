@@ -158,7 +158,7 @@ bool TBackend::WritePcus(std::string& problem) {
     if (m == m_main || m->fromPcu) continue;
     std::string text = MakePcuText(m->infoLines, m->file->text);
     std::string path = vesk::ChangeFileExt(m->file->path, ".pcu");
-    if (!WritePcu(path, text, kPcuSignature)) {
+    if (!WritePcu(path, text, m_p.pcuSignature)) {
       problem = "Cannot write " + path;
       return false;
     }
@@ -168,7 +168,7 @@ bool TBackend::WritePcus(std::string& problem) {
     else if (m_p.pcuMode == 2) copyTo = m_p.pcuPath;
     if (!copyTo.empty()) {
       vesk::ForceDirectories(copyTo);
-      if (!WritePcu(copyTo + vesk::ExtractFileName(path), text, kPcuSignature)) {
+      if (!WritePcu(copyTo + vesk::ExtractFileName(path), text, m_p.pcuSignature)) {
         problem = "Cannot write " + copyTo + vesk::ExtractFileName(path);
         return false;
       }

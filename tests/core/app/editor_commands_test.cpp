@@ -214,6 +214,7 @@ TEST_F(EditorCommands, CommandStateFollowsTheCurrentEditor) {
   TCommandState c = files->CommandState();
   EXPECT_TRUE(c.save && c.editorCommands && c.format && c.printAndSaveAs);
   EXPECT_FALSE(c.saveFile || c.saveProject || c.undo || c.cutAndSaveBlock || c.jumpBack);
+  EXPECT_FALSE(c.findNext);  // nobody knows of a search text
   files->Hooks.HasSearchText = [] { return false; };
   EXPECT_FALSE(files->CommandState().findNext);
 

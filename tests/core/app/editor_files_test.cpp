@@ -1,9 +1,11 @@
 // Tabs of a slot: numbering of new files, opening, captions and the main
 // window caption.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/editor_marks.h"
 #include "editor_fixture.h"
+#include "fakes/unprivileged.h"
 
 namespace vesk::test {
 namespace {
@@ -91,12 +93,28 @@ TEST_F(EditorOpen, PcuMissingAndNewFiles) {
 }
 
 TEST_F(EditorOpen, UnreadableFileGivesNoTab) {
-  std::string p = dir.Write("locked.pas", "secret\r\n");
-  ::chmod(p.c_str(), 0);
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  // A file that exists but fails every read, for root as for anyone: the
+  // process's own memory file, read at address 0, which is never mapped.
+  std::string p = dir / "locked.pas";
+  ASSERT_EQ(::symlink("/proc/self/mem", p.c_str()), 0);
+  ASSERT_TRUE(FileExists(p));
   EXPECT_FALSE(files->OpenFile(p, false, false));
   EXPECT_TRUE(Slot().Tabs.empty());
   EXPECT_EQ(host.LastText(), "File \"" + p + "\" can not be read");
+}
+
+TEST_F(EditorOpen, FileWithoutReadRightGivesNoTab) {
+  ::chmod(dir.Path().c_str(), 0755);
+  std::string p = dir.Write("locked.pas", "secret\r\n");
+  ::chmod(p.c_str(), 0);
+  // Root reads every file: the check runs as a user without its rights.
+  int rc = test::RunUnprivileged([&] {
+    if (files->OpenFile(p, false, false)) return 1;
+    if (!Slot().Tabs.empty()) return 2;
+    return host.LastText() == "File \"" + p + "\" can not be read" ? 0 : 3;
+  });
+  if (rc == test::NoPrivilegeDrop) GTEST_SKIP() << "cannot give up root's rights here";
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(EditorOpen, MainFileAndFirstErrorPositionOfTheFile) {

@@ -69,6 +69,22 @@ TEST(EditorOptionValues, OkWritesEachBitAndKeepsTheOtherKeys) {
   EXPECT_EQ(s.Editor.HighLightBack, 42);
 }
 
+// Each box writes its own bit and no other, whichever state it starts in;
+// bit 15 is on no box and keeps its value.
+TEST(EditorOptionValues, EachBoxWritesOnlyItsOwnBit) {
+  for (uint32_t start : {5646277u, 0u, 0xFFFFFFFFu}) {
+    for (const TOptionBox& b : kEditorOptionBoxes) {
+      TMainSettings s;
+      s.Editor.EditorOpt = start;
+      TEditorOptionValues v = OptionValuesFrom(s);
+      v.editorOpt = WithBit(v.editorOpt, b.bit, !HasBit(start, b.bit));
+      v.editorOpt = WithBit(v.editorOpt, 15, !HasBit(start, 15));
+      StoreOptionValues(v, s);
+      EXPECT_EQ(s.Editor.EditorOpt, start ^ (1u << b.bit)) << "bit " << b.bit << " from " << start;
+    }
+  }
+}
+
 TEST(EditorOptionValues, UnchangedWindowLeavesTheSettingsAsTheyWere) {
   TMainSettings s;
   TMainSettings before = s;
@@ -127,12 +143,6 @@ TEST(PeriodicSave, IntervalFollowsTheSwitchAndOrderSavesTheCurrentSlotLast) {
   EXPECT_EQ(PeriodicSaveOrder(2), (std::array<int, 4>{0, 1, 3, 2}));
   EXPECT_EQ(PeriodicSaveOrder(0), (std::array<int, 4>{1, 2, 3, 0}));
   EXPECT_EQ(PeriodicSaveOrder(9), (std::array<int, 4>{0, 1, 2, 3}));
-}
-
-TEST(PopupFont, ClampedBetweenNineAndEleven) {
-  EXPECT_EQ(PopupFontSize(8), 9);
-  EXPECT_EQ(PopupFontSize(10), 10);
-  EXPECT_EQ(PopupFontSize(18), 11);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/editor_files.h"
+#include "build/build_service.h"
 #include "build/tool_defs.h"
 #include "build/tool_exec.h"
 #include "core/build/process_tooltest.h"
@@ -373,28 +374,32 @@ TEST_F(ToolExecTest, ExpansionWithoutMainFileMeansNotSpecified) {
   EXPECT_EQ(host.LastText(), "Error\rMake\rnot specified");
 }
 
+// "Open MainFile" and the load from the administration create a missing
+// main file through the build service: wizard, template or an empty tab.
 TEST_F(ToolExecTest, MainFileFromWizardOrTemplate) {
   WriteFileAtomic(progDir + "unit.tmpl", "unit template;\r\n");
   struct Case {
     const char* controls;
     const char* message;  // expected message, "" for none
     const char* content;  // main file content afterwards, nullptr: not created
+    int beeps;
   } cases[] = {
-      {"Template=unit.tmpl\r\n", "", "unit template;\r\n"},
-      {"Template=missing.tmpl\r\n", "Template file not found!\r\r", nullptr},
-      {"", "", nullptr},
+      {"Template=unit.tmpl\r\n", "", "unit template;\r\n", 0},
+      {"Template=missing.tmpl\r\n", "Template file not found!\r\r", nullptr, 1},
+      {"", "", nullptr, 0},
   };
   for (const auto& c : cases) {
     DeleteFileAt(projDir + "main.pas");
     Boot(c.controls, false, false);
-    exec->CreateMainFile();
+    TBuildService service(*app, &launcher);
+    app->EditorFiles().OpenMainFile();
     if (*c.message) {
       ASSERT_EQ(host.messages.size(), 1u);
       EXPECT_EQ(host.messages[0].text.rfind(c.message, 0), 0u);
-      EXPECT_EQ(host.messages[0].buttons, mbIgnore);
     } else {
       EXPECT_TRUE(host.messages.empty());
     }
+    EXPECT_EQ(host.beeps, c.beeps) << c.controls;
     std::string bytes;
     EXPECT_EQ(ReadFileBytes(projDir + "main.pas", bytes), c.content != nullptr);
     if (c.content) {
@@ -408,11 +413,15 @@ TEST_F(ToolExecTest, MainFileFromWizardOrTemplate) {
   Boot("AppWiz=" + toolDir + "wiz\r\n", false, false);
   Plan("wiz write main.pas made by wizard\n");
   EXPECT_TRUE(exec->WizzBtnEnabled());
-  exec->CreateMainFile();
+  {
+    TBuildService service(*app, &launcher);
+    app->EditorFiles().OpenMainFile();
+  }
   auto runs = ToolRuns(projDir);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args, Args{Proj()});
   EXPECT_TRUE(FileExists(projDir + "main.pas"));
+  EXPECT_EQ(app->Cur().Tabs.size(), 1u);
   exec->WizzBtnClick();
   EXPECT_EQ(ToolRuns(projDir).back().args, Args{});
 }

@@ -219,9 +219,17 @@ TEST_F(AdminTest, MainWindowEntryPoints) {
   EXPECT_EQ(admin->SelectedKey(), "C|Blinky");
   EXPECT_EQ(admin->SelectedPath(), "/x/b.ppro");
 
-  // A sample open before comes back as a sample.
+  // A sample open before comes back as a sample; its key names no group,
+  // so a new project starts in the group shown before.
   app->Cur().ProjectName = "Blink";
   app->Cur().Key = "Brask|Blink";
+  admin->SetCurGroup(0);
+  admin->BeginSession(TAdminEntry::NewProject);
+  EXPECT_EQ(admin->CurGroup(), 0);
+  app->Cur().ProjectName = "A|Blink";  // a name with a group's form
+  admin->BeginSession(TAdminEntry::LoadProject);
+  EXPECT_EQ(admin->CurGroup(), 0);
+  app->Cur().ProjectName = "Blink";
   s = admin->BeginSession(TAdminEntry::LoadProject);
   admin->Close();
   EXPECT_TRUE(admin->EndSession(s, false));
@@ -233,27 +241,6 @@ TEST_F(AdminTest, MainWindowEntryPoints) {
   s = admin->BeginSession(TAdminEntry::LoadProject);
   admin->Close();
   EXPECT_FALSE(admin->EndSession(s, false));
-}
-
-TEST_F(AdminTest, ReopenLastProjects) {
-  std::string blink = Project("prog/S/Blink.ppro", {"[MainParams]"});
-  Start({"[Projects_Brask]", "A|One=/x/1.ppro", "Q|Odd=/x/q.ppro", "[ProjectLoad]", "0=A|One", "1=Brask|Blink",
-         "2=Q|Odd", "3=", "Files=6", "OpenProj=2"},
-        {"[Projects]", "Brask|Blink={$i}\\S\\Blink.ppro"});
-  admin->FillProjectLists();
-  admin->ChangedMark = true;
-  admin->NewMode = true;
-  admin->ReopenLastProjects();
-  EXPECT_EQ(link.log, (std::vector<std::string>{"suspend", "activate 3", "activate 2", "load Q|Odd -> /x/q.ppro",
-                                                "activate 1", "load Brask|Blink -> " + blink, "activate 0",
-                                                "load A|One -> /x/1.ppro", "resume", "open 2"}));
-  EXPECT_FALSE(admin->ChangedMark);
-  EXPECT_FALSE(admin->NewMode);
-
-  link.log.clear();
-  Start({"[ProjectLoad]", "Files=0"});
-  admin->ReopenLastProjects();
-  EXPECT_TRUE(link.log.empty());
 }
 
 }  // namespace

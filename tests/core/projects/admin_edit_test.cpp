@@ -1,6 +1,7 @@
 // The edit page: validations, new projects, saving with and without the
 // question, the time box and the folder and main file windows.
 #include <filesystem>
+#include <functional>
 
 #include "admin_fixture.h"
 #include "platform/file_io.h"
@@ -76,6 +77,33 @@ TEST_F(AdminTest, NewProjectGoesThroughTheGroupChoice) {
   EXPECT_FALSE(admin->ChangedMark);
   EXPECT_TRUE(admin->Close());
   EXPECT_EQ(admin->SelectedKey(), "E|Robot");
+}
+
+// New mode opens an editable page whatever was selected before: a sample
+// (the first start shows one) or nothing at all.
+TEST_F(AdminTest, NewProjectPageIsEditableFromAnyState) {
+  std::string blink = Project("prog/S/Blink.ppro", {"[MainParams]", "MainFile=blink.pas"});
+  Start({"[Projects_Brask]", "A|Old=/x/old.ppro"}, {"[Projects]", "Brask|Blink={$i}\\S\\Blink.ppro"});
+  admin->FillProjectLists();
+  struct Case {
+    const char* state;
+    std::function<void()> select;
+  } cases[] = {
+      {"sample selected", [&] { admin->ClickSampleRow(0); }},
+      {"sample loaded", [&] {
+         admin->ClickSampleRow(0);
+         admin->LoadSampleRow(0);
+       }},
+      {"group project selected", [&] { admin->ClickGroupRow(0); }},
+      {"nothing selected", [&] { admin->ClickGroupRow(-1); }},
+  };
+  for (const Case& c : cases) {
+    c.select();
+    EXPECT_EQ(admin->Open(true, TAdminPage::Samples), TAdminPage::Edit) << c.state;
+    EXPECT_TRUE(admin->EditPageEnabled()) << c.state;
+    EXPECT_FALSE(admin->SampleMark) << c.state;
+    EXPECT_EQ(admin->Fields.Name, "") << c.state;
+  }
 }
 
 TEST_F(AdminTest, NewProjectOnAnExistingKeyOrFile) {

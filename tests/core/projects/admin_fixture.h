@@ -65,15 +65,6 @@ class FakeAdminLink : public IProjectAdminLink {
     for (auto& k : history)
       if (k == oldKey) k = newKey;
   }
-  void ActivateSlot(int slot) override {
-    app->CurSlot = slot;
-    log.push_back("activate " + std::to_string(slot));
-  }
-  void LoadSelected() override {
-    log.push_back("load " + admin->SelectedKey() + " -> " + admin->SelectedPath());
-  }
-  void SuspendPainting(bool s) override { log.push_back(s ? "suspend" : "resume"); }
-  void FinishReopen(int open) override { log.push_back("open " + std::to_string(open)); }
 };
 
 // INI text from lines, with CR LF.

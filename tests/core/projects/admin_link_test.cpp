@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "projects/history.h"
 #include "projects/project_file.h"
+#include "projects/project_slots.h"
 #include "projects/project_admin_link.h"
 
 namespace vesk::test {
@@ -45,6 +46,27 @@ TEST_F(AdminLinkTest, LoadProjectThroughTheWindow) {
   EXPECT_EQ(app->Cur().ProjectFile, blinky);
   EXPECT_EQ(app->History().Keys().front(), "K|Blinky");
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
+}
+
+// A sample that is also filed in a group loads as the sample: the slot and
+// the history know it under one key, so "Reopen" lists it once.
+TEST_F(AdminLinkTest, SampleChosenFromAGroupLoadsAsTheSample) {
+  std::string blink = Project("prog/S/Blink.ppro", {"[MainParams]"});
+  dir.Write("prog/Samples.ini", "[Projects]\r\nBrask|Blink={$i}\\S\\Blink.ppro\r\n");
+  StartWorld({"A|Blink={$i}\\S\\Blink.ppro"});
+  app->Projects().LoadIntoCurrent("Blink", true, 'A');  // as the first start restores it
+  ASSERT_EQ(app->Cur().Key, "Brask|Blink");
+  RunProjectAdmin(*app, *admin, TAdminEntry::LoadProject, [&](TAdminPage page, bool newMode) {
+    admin->Open(newMode, page);
+    admin->SetCurGroup(0);
+    admin->ClickGroupRow(0);
+    admin->LoadGroupRow();
+    return admin->Close();
+  });
+  EXPECT_EQ(app->Cur().Key, "Brask|Blink");
+  EXPECT_EQ(app->Cur().ProjectFile, blink);
+  EXPECT_EQ(app->History().Keys(), std::vector<std::string>{"Brask|Blink"});
+  EXPECT_EQ(app->History().ReopenEntries().size(), 1u);
 }
 
 TEST_F(AdminLinkTest, ClosingWithoutChoiceReloadsTheProjectOpenBefore) {
@@ -88,15 +110,6 @@ TEST_F(AdminLinkTest, RegroupingRenamesTheHistoryAndOpenSlots) {
   EXPECT_EQ(app->History().Keys(), (std::vector<std::string>{"A|Other", "J|Robot"}));
   EXPECT_EQ(app->Slots[1].Key, "J|Robot");
   EXPECT_EQ(menuRebuilds, 1);
-}
-
-TEST_F(AdminLinkTest, ReopenLastProjectsIntoTheirSlots) {
-  StartWorld({"[ProjectLoad]", "0=C|Robot", "1=K|Blinky", "Files=2", "OpenProj=1"});
-  admin->ReopenLastProjects();
-  EXPECT_EQ(app->Slots[0].Key, "C|Robot");
-  EXPECT_EQ(app->Slots[1].Key, "K|Blinky");
-  EXPECT_EQ(app->Slots[1].ProjectFile, blinky);
-  EXPECT_EQ(app->CurSlot, 1);
 }
 
 }  // namespace

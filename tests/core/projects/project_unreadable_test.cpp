@@ -19,7 +19,7 @@ namespace {
 
 using test::ProjectFixture;
 
-const std::string kProject = "[Main]\r\nMainFile=main.pas\r\nCPUname=XMEGA\r\n[Files]\r\nFile1=main.pas\r\n";
+const std::string kProject = "[MainParams]\r\nMainFile=main.pas\r\nCPUname=XMEGA\r\n[Files]\r\nFile1=main.pas\r\n";
 
 void MakeTooLarge(const std::string& path) {
   ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(MaxTextFileBytes + 1)), 0);
@@ -64,6 +64,42 @@ TEST(ProjectUnreadable, ProjectFileWithoutReadRightIsNotLoaded) {
   EXPECT_EQ(rc, 0);
   ::chmod(path.c_str(), 0644);
   EXPECT_EQ(f.dir.Read("proj/Geheim.ppro"), kProject);
+}
+
+// A stored path longer than the store's limit is refused with a message:
+// cut to 255 characters it would name another file, which exists here.
+TEST(ProjectLongPaths, OverLongPathValuesAreRefusedNotCut) {
+  const std::string cut = std::string(100, 'd') + "\\" + std::string(100, 'e') + "\\" + std::string(49, 'f') + ".pas";
+  ASSERT_EQ(cut.size(), TIniEditor::MaxText);
+  const std::string tooLong = cut + ".orig" + std::string(40, 'x');
+  ProjectFixture f;
+  std::string cutNative = cut;
+  for (char& ch : cutNative)
+    if (ch == '\\') ch = '/';
+  f.dir.Write("proj/" + cutNative, "wrong file\r\n");
+  f.dir.Write("proj/ok.pas", "right file\r\n");
+  f.AddProject("A|Lang", "proj/Lang.ppro",
+               "[MainParams]\r\nMainFile=" + tooLong + "\r\n[Files]\r\nFile1=" + tooLong + "\r\nFile2=ok.pas\r\n"
+               "[Units]\r\nU1=" + tooLong + "\r\n");
+  f.Start();
+  f.Load("Lang");
+  EXPECT_TRUE(f.Slot(0).MainFile.empty());
+  EXPECT_EQ(f.TabFiles(0), (std::vector<std::string>{f.dir / "proj/ok.pas"}));
+  f.host.messages.clear();
+  f.app->ProjectFile().OpenAllProjectFiles();
+  EXPECT_EQ(f.TabFiles(0), (std::vector<std::string>{f.dir / "proj/ok.pas"}));
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"Path of U1 is longer than 255 characters\rnot used!"}));
+}
+
+TEST(ProjectLongPaths, MessagesOnLoad) {
+  const std::string tooLong = std::string(300, 'a') + ".pas";
+  ProjectFixture f;
+  f.AddProject("A|Lang", "proj/Lang.ppro",
+               "[MainParams]\r\nMainFile=" + tooLong + "\r\n[Files]\r\nFile1=" + tooLong + "\r\n");
+  f.Start();
+  f.Load("Lang");
+  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"Path of MainFile is longer than 255 characters\rnot used!",
+                                                 "Path of File1 is longer than 255 characters\rnot used!"}));
 }
 
 // At start-up a missing settings or control file means defaults without a

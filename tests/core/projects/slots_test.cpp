@@ -67,6 +67,14 @@ TEST(Slots, RestoreReadsKeysAsWritten) {
   EXPECT_EQ(f.Slot(0).Key, "A|P1");
   EXPECT_EQ(f.app->CurSlot, 3);
   EXPECT_TRUE(f.host.messages.empty()) << f.host.LastText();
+
+  // "Files" 0: nothing is loaded, whatever keys stand there.
+  f.Stop();
+  TIniEditor again(f.prog + "VESK32.ini");
+  again.WriteSection("ProjectLoad", {{"0", "A|P1"}, {"Files", "0"}, {"OpenProj", "0"}});
+  f.Start();
+  f.Slots().RestoreLastProjects();
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"", "", "", ""}));
 }
 
 TEST(Slots, DraggingPageFourOntoPageOne) {
