@@ -81,7 +81,9 @@ TEST_F(SaveKeeps, BackupHoldsTheBytesBeforeTheSave) {
     // A second save keeps the bytes of the first in the backup.
     CurEd().ReplaceText("dritte\r\n");
     ASSERT_TRUE(files->SaveCurrent());
-    if (!c.backup.empty()) EXPECT_EQ(d.Read(c.backup), "neu\r\n");
+    if (!c.backup.empty()) {
+      EXPECT_EQ(d.Read(c.backup), "neu\r\n");
+    }
   }
   EXPECT_TRUE(host.messages.empty()) << host.LastText();
 }
