@@ -9,8 +9,13 @@ bool TBuildKeyWatch::KeyDown(int key) {
 }
 
 bool TBuildKeyWatch::KeyUp(int key) {
-  if (key == vk::Control || key == vk::Shift) {
+  // A release clears the flag of its own key: with Ctrl still held after
+  // Shift went up, F9 is Ctrl+F9.
+  if (key == vk::Control) {
     m_ctrl = false;
+    return false;
+  }
+  if (key == vk::Shift) {
     m_shift = false;
     return false;
   }

@@ -123,7 +123,7 @@ void TEditorFiles::OpenMainFile() {
       } else {
         std::string bytes;
         if (!FileExists(tmpl) || !ReadFileBytes(tmpl, bytes))
-          m_app.Message(TMsgKind::Error, "Template file not found!\r\r" + ShortenPath(tmpl, 26), mbOK);
+          m_app.Message(TMsgKind::Error, "Template file not found!\r\r" + ShortenPath(tmpl, 26), mbIgnore);
         else if (!m_writer(main, bytes))
           m_app.Message(TMsgKind::Error, "File " + main + "\r\ncould not be written !", mbOK);
       }

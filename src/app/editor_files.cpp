@@ -79,7 +79,7 @@ std::string TEditorFiles::ReadOnlyMessage(const std::string& name) {
 }
 
 bool TEditorFiles::OpenProtection() const {
-  return m_app.Cur().ReadOnly || m_app.Settings.Editor.AlwaysProtect;
+  return m_app.OpensProtected(m_app.CurSlot);
 }
 
 // ---------------------------------------------------------------- opening

@@ -102,7 +102,9 @@ class TEditorFiles {
   // the file exists but cannot be read (reported).
   TEditorTab* SetupTab(const std::string& path, bool isNew, bool protect);
   // Saves every modified editor of a slot (ask: confirmation per file).
-  void SaveAllEditors(int slot, bool ask, bool allowSaveAs);
+  // False when a file the user did not decline stays unsaved (its save-as
+  // was cancelled or the write failed).
+  bool SaveAllEditors(int slot, bool ask, bool allowSaveAs);
   // Check of file dates of all four slots; asks only when not silent.
   void CheckFileDates(bool silent);
   // Applies font, options, colours and the protection look to an editor.
@@ -123,7 +125,7 @@ class TEditorFiles {
   void OpenDialog();
   bool SaveCurrent();
   bool SaveAs();
-  void SaveProject() { SaveAllEditors(m_app.CurSlot, false, true); }
+  void SaveProject() { (void)SaveAllEditors(m_app.CurSlot, false, true); }
   void SaveAllProjects();
   // Periodic save: the other slots, then the current one, never asking.
   void AutoSaveAll();
@@ -197,6 +199,8 @@ class TEditorFiles {
   bool DiskChanged(const TEditorTab& tab) const;
   void ReloadTab(TEditorTab& tab);
   bool WriteTab(TEditorTab& tab, const std::string& path);
+  // With "BackUp" on, the file's bytes before a save go to path + "BackUpExt".
+  void WriteBackup(const std::string& path);
   // Save of one tab; false when the text was not written.
   bool SaveTab(int slot, int index, bool allowSaveAs);
   bool SaveTabAs(int slot, int index);

@@ -24,14 +24,26 @@ int TEditorFiles::SlotOf(const TEditorTab& tab) const {
   return m_app.CurSlot;
 }
 
+void TEditorFiles::WriteBackup(const std::string& path) {
+  const TEditorSettings& e = m_app.Settings.Editor;
+  if (!e.BackUp || e.BackUpExt.empty() || !FileExists(path)) return;
+  // The copy keeps the bytes the file had before this save.
+  std::string old;
+  const std::string backup = path + e.BackUpExt;
+  if (!ReadFileBytes(path, old) || !m_writer(backup, old))
+    m_app.Message(TMsgKind::Warning, "Backup file " + backup + "\r\ncould not be written !", mbOK);
+}
+
 bool TEditorFiles::WriteTab(TEditorTab& tab, const std::string& path) {
+  WriteBackup(path);
   if (!m_writer(path, tab.Editor->GetText())) {
     m_app.Message(TMsgKind::Error,
                   "File " + path + "\r\ncould not be written !\r\nthe file on disk is unchanged", mbOK);
     return false;
   }
   tab.Editor->SetModified(false);
-  tab.Editor->ClearUndo();
+  // "Undo after save" keeps the history across saves, the periodic ones too.
+  if (!HasBit(tab.Editor->Options(), kOptUndoAfterSave)) tab.Editor->ClearUndo();
   return true;
 }
 
@@ -105,8 +117,9 @@ bool TEditorFiles::SaveAs() {
   return ok;
 }
 
-void TEditorFiles::SaveAllEditors(int slot, bool ask, bool allowSaveAs) {
-  if (slot < 0 || slot >= TVeskApp::SlotCount) return;
+bool TEditorFiles::SaveAllEditors(int slot, bool ask, bool allowSaveAs) {
+  if (slot < 0 || slot >= TVeskApp::SlotCount) return true;
+  bool allSaved = true;
   tProjRec& s = Slot(slot);
   TEditorTab* previous = s.CurEditor();
   // Save as may not add or remove tabs, but walk by identity to be safe.
@@ -118,6 +131,8 @@ void TEditorFiles::SaveAllEditors(int slot, bool ask, bool allowSaveAs) {
     if (ask && m_app.Message(TMsgKind::Confirmation, ConfirmSaveText(t->FileName), mbYes | mbNo) != mbYes)
       continue;
     SaveTab(slot, static_cast<int>(it - s.Tabs.begin()), allowSaveAs);
+    // A cancelled save-as or a failed write leaves the text unsaved.
+    if (t->Editor->Modified()) allSaved = false;
   }
   if (s.CurEditor() != previous) {
     for (size_t i = 0; i < s.Tabs.size(); ++i)
@@ -126,6 +141,7 @@ void TEditorFiles::SaveAllEditors(int slot, bool ask, bool allowSaveAs) {
   }
   m_app.View().TabsChanged(slot);
   EditorStateChanged();
+  return allSaved;
 }
 
 void TEditorFiles::SaveAllProjects() {

@@ -65,6 +65,9 @@ TEditorOptionValues OptionValuesFrom(const TMainSettings& s);
 // and keeps its value.
 void StoreOptionValues(const TEditorOptionValues& v, TMainSettings& s);
 
+// Bit "Undo after save" of "EditorOpt": saving keeps the undo history.
+inline constexpr int kOptUndoAfterSave = 18;
+
 uint32_t WithBit(uint32_t set, int bit, bool on);
 inline bool HasBit(uint32_t set, int bit) { return (set >> bit) & 1u; }
 

@@ -54,6 +54,12 @@ TMsgButton TVeskApp::Message(TMsgKind kind, const std::string& text, TMsgButtons
   return m_host.MessageBox(kind, text, buttons);
 }
 
+bool TVeskApp::OpensProtected(int slot) const {
+  if (slot < 0 || slot >= SlotCount) return false;
+  const tProjRec& s = Slots[static_cast<size_t>(slot)];
+  return s.ReadOnly || (s.Demo && Settings.Editor.AlwaysProtect);
+}
+
 bool TVeskApp::TestReadOnly(const std::string& path) {
   bool ro = IsReadOnlyFile(path);
   if (ro) MsgBeep();

@@ -78,6 +78,9 @@ class TVeskApp {
   TMsgButton Message(TMsgKind kind, const std::string& text, TMsgButtons buttons);
   // The read-only test: beeps when the file is read-only and "MsgBeep" is on.
   bool TestReadOnly(const std::string& path);
+  // Files opened into the slot are write-protected: its project is
+  // read-only, or it is a demo while "AlwaysProtect" is on.
+  bool OpensProtected(int slot) const;
 
  private:
   IHost& m_host;

@@ -197,7 +197,7 @@ bool TErrorList::Listed(TMsgClass c) const {
 }
 
 bool TErrorList::Protection() const {
-  return m_app.Slots[static_cast<size_t>(m_app.CurSlot)].ReadOnly || m_app.Settings.Editor.AlwaysProtect;
+  return m_app.OpensProtected(m_app.CurSlot);
 }
 
 void TErrorList::ResetForRead() {

@@ -87,6 +87,8 @@ TProcessId TPosixProcessLauncher::Start(const TProcessSpec& spec, std::string* e
     if (error) *error = why;
     return 0;
   };
+  // Every start also collects the tools that ended since the last one.
+  ReapEnded();
   if (spec.program.empty()) return fail("no program");
   TSpawnSetup s;
   // No input; output goes to our error stream so a headless caller's own
@@ -125,6 +127,10 @@ TProcessId TPosixProcessLauncher::Start(const TProcessSpec& spec, std::string* e
   TProcessId id = m_next++;
   m_children[id] = child;
   return id;
+}
+
+void TPosixProcessLauncher::ReapEnded() {
+  for (auto& [id, child] : m_children) Reap(child, false);
 }
 
 bool TPosixProcessLauncher::Reap(TChild& child, bool block) {

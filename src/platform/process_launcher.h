@@ -45,6 +45,9 @@ class IProcessLauncher {
   // The operating system's id of a started process (0 when unknown), for
   // finding its windows.
   virtual int64_t SystemId(TProcessId id) const { return 0; }
+  // Collects every started process that has ended, waited for or not, so
+  // none is left behind as a zombie. Cheap; the window calls it now and then.
+  virtual void ReapEnded() {}
 };
 
 // Puts the launcher (e.g. "wine") in front of programs ending in ".exe".
@@ -64,6 +67,7 @@ class TPosixProcessLauncher : public IProcessLauncher {
   void End(TProcessId id, int graceMs = 2000) override;
   int ExitCode(TProcessId id) const override;
   int64_t SystemId(TProcessId id) const override;
+  void ReapEnded() override;
 
  private:
   struct TChild {

@@ -37,7 +37,7 @@ void TAppAdminLink::RenameHistoryKey(const std::string& oldKey, const std::strin
 void RunProjectAdmin(TVeskApp& app, TProjectAdmin& admin, TAdminEntry entry,
                      const std::function<bool(TAdminPage, bool)>& runWindow) {
   TAdminSession session = admin.BeginSession(entry);
-  app.Projects().CloseCurrent();
+  if (!app.Projects().CloseCurrent()) return;
   bool load = runWindow(session.Page, session.NewMode);
   if (!admin.EndSession(session, load)) return;
   app.Projects().LoadIntoCurrent(SelectedRef(app, admin));

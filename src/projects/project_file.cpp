@@ -130,6 +130,9 @@ void TProjectFile::Load(const TProjectRef& ref) {
   m_app.View().ProjectPagesChanged();
 
   if (ref.Path.empty()) {
+    // No file is bound: a later save must not land in the file of the
+    // project this slot held before.
+    UnbindStores(slot);
     m_app.Message(TMsgKind::Error, "Project \r" + ref.Name + "\r" + "not found", mbOK);
     m_ui.UnitButtonsEnabled = false;
     EndLoad();
@@ -163,9 +166,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
     m_app.Message(TMsgKind::Error,
                   unreadable ? "Project file cannot be read: " + ref.Path : "Project file " + ref.Path + "\r" + "not found!",
                   mbOK);
-    slot.ProjectIni->SetFileName("");
-    slot.EnumIni->SetFileName("");
-    slot.ProjectFile.clear();
+    UnbindStores(slot);
     EndLoad();
     return;
   }
@@ -269,7 +270,8 @@ void TProjectFile::RestoreTabs(tProjRec& slot) {
     std::string path = ProjectPath(stored, slot.ProjectFolder);
     int topLine = pi.ReadInt(kFiles, "TopLine" + num, 1);
     int caretY = pi.ReadInt(kFiles, "CaretY" + num, 1);
-    bool protect = pi.ReadBool(kFiles, "ReadOnly" + num, false) || ed.AutoProtect || ed.AlwaysProtect || slot.ReadOnly;
+    // "AlwaysProtect" guards the demos; "AutoProtect" every other project.
+    bool protect = pi.ReadBool(kFiles, "ReadOnly" + num, false) || ed.AutoProtect || m_app.OpensProtected(m_app.CurSlot);
     if (!m_files.OpenFile(path, false, protect)) continue;
     if (m_hooks.ErrorPanelShowing()) continue;
     TEditorTab* tab = slot.CurEditor();
@@ -290,10 +292,18 @@ void TProjectFile::RestoreTabs(tProjRec& slot) {
   }
 }
 
+void TProjectFile::UnbindStores(tProjRec& slot) {
+  slot.ProjectIni->SetFileName("");
+  slot.EnumIni->SetFileName("");
+  slot.ProjectFile.clear();
+}
+
 void TProjectFile::Save() {
   tProjRec& slot = m_app.Cur();
   if (slot.ProjectName.empty()) return;
   m_history.Write(m_app.MainIni);
+  // A slot whose project did not load has no file of its own to write.
+  if (slot.ProjectFile.empty() || slot.ProjectIni->FileName().empty()) return;
   const double now = Now();
   TIniEditor& pi = *slot.ProjectIni;
   pi.WriteReal(kMain, "LastAccess", now);
@@ -344,7 +354,7 @@ void TProjectFile::SaveTabs(tProjRec& slot) {
 
 void TProjectFile::OpenAllProjectFiles() {
   tProjRec& slot = m_app.Cur();
-  const bool protect = slot.ReadOnly || m_app.Settings.Editor.AlwaysProtect;
+  const bool protect = m_app.OpensProtected(m_app.CurSlot);
   for (const char* section : {"Units", "Includes"}) {
     TStrings keys;
     slot.ProjectIni->ReadSection(section, keys);

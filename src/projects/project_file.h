@@ -48,8 +48,10 @@ class TProjectFile {
   // The same for a project already looked up (or given by its path).
   void Load(const TProjectRef& ref);
   // Writes history, time accounting, switches and the open tabs of the
-  // current slot; nothing without a project name.
+  // current slot; nothing without a loaded project file.
   void Save();
+  // Leaves the slot without project and information file.
+  static void UnbindStores(tProjRec& slot);
   // Opens every unit, then every include of the project.
   void OpenAllProjectFiles();
 

@@ -69,24 +69,25 @@ void TProjectSlots::SelectPage(int index) {
   m_app.View().ProjectPagesChanged();
 }
 
-void TProjectSlots::CloseCurrent() {
+bool TProjectSlots::CloseCurrent() {
   tProjRec& slot = m_app.Cur();
   const int cur = m_app.CurSlot;
-  if (slot.ProjectName.empty()) return;
+  if (slot.ProjectName.empty()) return true;
   m_project.Save();
-  if (m_app.Settings.Editor.AutoVersion) {
-    m_files.SaveAllEditors(cur, false, true);
-    m_hooks.StoreVersion(cur);
-  } else {
-    m_files.SaveAllEditors(cur, m_app.Settings.Editor.SaveConfirm, true);
+  const bool autoVersion = m_app.Settings.Editor.AutoVersion;
+  // Text the user meant to keep and that is not on disk keeps the project open.
+  if (!m_files.SaveAllEditors(cur, !autoVersion && m_app.Settings.Editor.SaveConfirm, true)) {
+    m_app.View().TabsChanged(cur);
+    return false;
   }
+  if (autoVersion) m_hooks.StoreVersion(cur);
   m_files.CloseAllTabs(cur);
 
   slot.Loaded = false;
   slot.MainEditor = nullptr;
   slot.ProjectName.clear();
   slot.ErrorFileName.clear();
-  slot.ProjectFile.clear();
+  TProjectFile::UnbindStores(slot);
   slot.ProjectFolder.clear();
   slot.MainFile.clear();
   slot.Key.clear();
@@ -97,6 +98,7 @@ void TProjectSlots::CloseCurrent() {
   m_app.View().CaptionChanged("VARDO VESK32 []");
   m_app.View().ButtonsChanged();
   m_app.View().ProjectPagesChanged();
+  return true;
 }
 
 void TProjectSlots::CloseOthers() {
@@ -104,21 +106,24 @@ void TProjectSlots::CloseOthers() {
   for (int i = 0; i < TVeskApp::SlotCount; ++i) {
     if (i == keep) continue;
     Switch(i, false);
-    CloseCurrent();
+    // The project that stays open shows the text that was not saved.
+    if (!CloseCurrent()) return;
   }
   Switch(keep, false);
   m_files.CheckFileDates(false);
   m_app.View().TabsChanged(keep);
 }
 
-void TProjectSlots::LoadIntoCurrent(const std::string& name, bool sample, char group) {
-  CloseCurrent();
+bool TProjectSlots::LoadIntoCurrent(const std::string& name, bool sample, char group) {
+  if (!CloseCurrent()) return false;
   m_project.Load(name, sample, group);
+  return true;
 }
 
-void TProjectSlots::LoadIntoCurrent(const TProjectRef& ref) {
-  CloseCurrent();
+bool TProjectSlots::LoadIntoCurrent(const TProjectRef& ref) {
+  if (!CloseCurrent()) return false;
   m_project.Load(ref);
+  return true;
 }
 
 void TProjectSlots::ToggleProjectReadOnly() {
@@ -198,7 +203,12 @@ TOpenProjects TProjectSlots::CloseAll() {
   m_hooks.HideErrorList();
   for (int i = TVeskApp::SlotCount - 1; i >= 0; --i) {
     m_app.CurSlot = i;
-    CloseCurrent();
+    if (CloseCurrent()) continue;
+    // The slots still open need no reopening.
+    open.AllClosed = false;
+    for (int k = 0; k <= i; ++k) open.Keys[static_cast<size_t>(k)].clear();
+    m_app.View().ProjectPagesChanged();
+    return open;
   }
   m_app.CurSlot = open.Active;
   m_app.View().ProjectPagesChanged();
@@ -219,7 +229,7 @@ void TProjectSlots::ReopenAll(const TOpenProjects& open) {
   else SelectPage(active);
 }
 
-void TProjectSlots::ShutDown() {
+bool TProjectSlots::ShutDown() {
   // The active page is noted as its place among the remembered projects,
   // since those are restored without gaps.
   std::vector<std::string> keys;
@@ -234,7 +244,10 @@ void TProjectSlots::ShutDown() {
   }
   for (int i = TVeskApp::SlotCount - 1; i >= 0; --i) {
     m_app.CurSlot = i;
-    CloseCurrent();
+    if (CloseCurrent()) continue;
+    // The exit stops on the slot whose text was not saved.
+    m_app.View().ProjectPagesChanged();
+    return false;
   }
   m_app.CurSlot = active;
   std::vector<std::pair<std::string, std::string>> entries;
@@ -242,6 +255,7 @@ void TProjectSlots::ShutDown() {
   entries.emplace_back("Files", std::to_string(keys.size()));
   entries.emplace_back("OpenProj", std::to_string(openProj));
   m_app.MainIni.WriteSection(kProjectLoad, entries);
+  return true;
 }
 
 TPageLook TProjectSlots::PageLook(int index) const {
@@ -250,7 +264,7 @@ TPageLook TProjectSlots::PageLook(int index) const {
   const tProjRec& s = m_app.Slots[static_cast<size_t>(index)];
   look.Caption = s.PageCaption;
   look.Bold = index == m_app.CurSlot;
-  look.Color = (s.ReadOnly || m_app.Settings.Editor.AlwaysProtect) ? PageProtectedColor : PageNormalColor;
+  look.Color = m_app.OpensProtected(index) ? PageProtectedColor : PageNormalColor;
   return look;
 }
 

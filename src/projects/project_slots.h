@@ -30,6 +30,7 @@ struct TPageLook {
 struct TOpenProjects {
   std::array<std::string, TVeskApp::SlotCount> Keys;
   int Active = 0;
+  bool AllClosed = true;  // false: a slot stayed open (its text was not saved)
 };
 
 class TProjectSlots {
@@ -45,13 +46,16 @@ class TProjectSlots {
   void SelectPage(int index);
 
   // Closes the current slot: saves the project file and the modified
-  // files, removes the tabs and empties the record.
-  void CloseCurrent();
+  // files, removes the tabs and empties the record. False (and the slot
+  // stays open) when a modified file the user did not decline stays
+  // unsaved, e.g. its save-as was cancelled.
+  bool CloseCurrent();
   // Closes every slot but the current one, then checks file dates asking.
   void CloseOthers();
-  // Closes the current slot and loads a project into it.
-  void LoadIntoCurrent(const std::string& name, bool sample, char group);
-  void LoadIntoCurrent(const TProjectRef& ref);
+  // Closes the current slot and loads a project into it; false when the
+  // slot could not be closed.
+  bool LoadIntoCurrent(const std::string& name, bool sample, char group);
+  bool LoadIntoCurrent(const TProjectRef& ref);
 
   // Either "Project read only" entry was clicked.
   void ToggleProjectReadOnly();
@@ -77,8 +81,9 @@ class TProjectSlots {
   // End of a start-up restore: page `index` becomes active and current,
   // with the switching steps but the editor place left as loaded.
   void FinishRestore(int index) { Switch(index, true); }
-  // Shut-down: closes slots 4 to 1 and writes "ProjectLoad".
-  void ShutDown();
+  // Shut-down: closes slots 4 to 1 and writes "ProjectLoad". False when a
+  // slot could not be closed: the exit stops there, that slot current.
+  bool ShutDown();
 
   // Around the system administration: hides the error list, closes every
   // slot (4 to 1) and returns what was open; ReopenAll loads each project

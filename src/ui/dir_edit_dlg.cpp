@@ -11,11 +11,11 @@
 #include <QListWidget>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include "ui/qt_convert.h"
 
 namespace vesk {
 
 namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 // File systems that hold no user folders.
 bool IsPseudoFileSystem(const QByteArray& type) {
@@ -95,12 +95,12 @@ void TDirEditDlg::FillDrives() {
 }
 
 void TDirEditDlg::Setup(const TDirEditRequest& request) {
-  setWindowTitle(Latin1(request.Caption));
+  setWindowTitle(ToQ(request.Caption));
   m_pathPanel->setVisible(request.ShowPathPanel);
-  m_projectLabel->setText(Latin1(request.ProjectName));
+  m_projectLabel->setText(ToQ(request.ProjectName));
   m_mask = request.Mask.empty() ? "*.*" : request.Mask;
   // A start folder that cannot be shown: its nearest existing parent.
-  QString start = Latin1(request.StartFolder);
+  QString start = ToQ(request.StartFolder);
   start.replace('\\', '/');
   QString path = QDir::cleanPath(start.isEmpty() ? QDir::homePath() : start);
   while (!QDir(path).exists()) {
@@ -114,7 +114,7 @@ void TDirEditDlg::Setup(const TDirEditRequest& request) {
 std::string TDirEditDlg::Execute(const TDirEditRequest& request) {
   Setup(request);
   if (exec() != QDialog::Accepted) return {};
-  return SelectedDirectory().toLatin1().toStdString();
+  return FromQ(SelectedDirectory());
 }
 
 void TDirEditDlg::SetFolder(const QString& folder) {
@@ -140,7 +140,7 @@ void TDirEditDlg::FillLists() {
   for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
     m_folders->addItem(name);
   for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    if (TProjectAdmin::MatchesMask(name.toLatin1().toStdString(), m_mask)) m_files->addItem(name);
+    if (TProjectAdmin::MatchesMask(FromQ(name), m_mask)) m_files->addItem(name);
 }
 
 void TDirEditDlg::EnterFolderItem(int row) {

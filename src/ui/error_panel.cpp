@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/pick_box.h"
+#include "ui/qt_convert.h"
 
 namespace vesk {
 
@@ -45,7 +46,7 @@ TErrorPanel::TErrorPanel(TErrorList& errors, QWidget* parent) : QWidget(parent),
 
 void TErrorPanel::Refresh() {
   QStringList rows;
-  for (const std::string& r : m_errors.Rows()) rows << QString::fromLatin1(r.data(), static_cast<int>(r.size()));
+  for (const std::string& r : m_errors.Rows()) rows << ToQ(r);
   {
     QSignalBlocker block(m_box);
     if (rows.size() != m_box->count() || [&] {

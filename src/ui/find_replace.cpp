@@ -32,7 +32,7 @@ size_t CaretPos(TSyntMemo& memo) {
 TFindResult FindInMemo(TSyntMemo& memo, const TFindOptions& o, std::string* error) {
   if (o.text.isEmpty()) return TFindResult::NotFound;
   TTextMatcher matcher;
-  if (!matcher.Compile(FromQ(o.text), o.Bits())) {
+  if (!matcher.Compile(memo.BytesOf(o.text).toStdString(), o.Bits())) {
     if (error) *error = matcher.Error();
     return TFindResult::Invalid;
   }
@@ -205,7 +205,7 @@ int TFindReplace::ReplaceAll(TSyntMemo& memo, bool askEach) {
     NotFound();
     return 0;
   }
-  if (!matcher.Compile(FromQ(m_options.text), m_options.Bits())) {
+  if (!matcher.Compile(memo.BytesOf(m_options.text).toStdString(), m_options.Bits())) {
     Report(TFindResult::Invalid, matcher.Error());
     return 0;
   }
@@ -222,7 +222,8 @@ int TFindReplace::ReplaceAll(TSyntMemo& memo, bool askEach) {
     NotFound();
     return 0;
   }
-  const std::string with = FromQ(m_options.replaceWith);
+  // Searched and new text are stored in the editor's own encoding.
+  const std::string with = memo.BytesOf(m_options.replaceWith).toStdString();
   int count = 0;
   memo.beginUndoAction();
   TMatch at;

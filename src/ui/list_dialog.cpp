@@ -8,12 +8,9 @@
 #include <QVBoxLayout>
 
 #include "app/host.h"
+#include "ui/qt_convert.h"
 
 namespace vesk {
-
-namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
 
 TListDialog::TListDialog(IHost& host, QWidget* parent) : QDialog(parent), m_host(host) {
   setObjectName("ListDialog");
@@ -41,10 +38,10 @@ TListDialog::TListDialog(IHost& host, QWidget* parent) : QDialog(parent), m_host
 }
 
 void TListDialog::SetLines(const std::string& caption, const std::vector<std::string>& lines) {
-  setWindowTitle(Latin1(caption));
+  setWindowTitle(ToQ(caption));
   m_lines = lines;
   QStringList text;
-  for (const std::string& l : lines) text << Latin1(l);
+  for (const std::string& l : lines) text << ToQ(l);
   m_text->setPlainText(text.join('\n'));
 }
 

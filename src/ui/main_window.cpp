@@ -483,6 +483,13 @@ void TVESKMainForm::AddFirstActivationStep(std::function<void()> step, int order
 }
 
 void TVESKMainForm::AddShutdownStep(int step, std::function<void()> action) {
+  m_shutdownSteps.emplace(step, [action = std::move(action)] {
+    action();
+    return true;
+  });
+}
+
+void TVESKMainForm::AddShutdownQuery(int step, std::function<bool()> action) {
   m_shutdownSteps.emplace(step, std::move(action));
 }
 
@@ -634,16 +641,21 @@ void TVESKMainForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  ShutDown();
+  if (!ShutDown()) {
+    e->ignore();
+    return;
+  }
   e->accept();
 }
 
-void TVESKMainForm::ShutDown() {
-  if (m_shutDown) return;
+bool TVESKMainForm::ShutDown() {
+  if (m_shutDown) return true;
   m_shutDown = true;
   m_autoSave->stop();
   auto run = [this](int from, int to) {
-    for (auto it = m_shutdownSteps.lower_bound(from); it != m_shutdownSteps.end() && it->first <= to; ++it) it->second();
+    for (auto it = m_shutdownSteps.lower_bound(from); it != m_shutdownSteps.end() && it->first <= to; ++it)
+      if (!it->second()) return false;
+    return true;
   };
   run(INT32_MIN, 1);  // the history
   TMainSettings::TWindowState w;
@@ -657,7 +669,11 @@ void TVESKMainForm::ShutDown() {
   w.errorBox = m_errorHost->isVisible() ? m_errorHost->height() : m_app->Settings.Diverse.ErrorBox;
   m_app->Settings.Write(m_app->MainIni, w);
   run(2, 6);
-  run(7, INT32_MAX);  // the project slots
+  if (run(7, INT32_MAX)) return true;  // the project slots
+  // A save was cancelled: the program and the text stay.
+  m_shutDown = false;
+  RestartAutoSave();
+  return false;
 }
 
 // ---- IMainView --------------------------------------------------------------------------

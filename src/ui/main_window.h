@@ -126,6 +126,9 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   // Hooks for features (see the top of this file).
   void AddFirstActivationStep(std::function<void()> step, int order = 100);
   void AddShutdownStep(int step, std::function<void()> action);
+  // A step that may stop the exit (text the user meant to keep is unsaved):
+  // false ends the shut-down there and the program goes on.
+  void AddShutdownQuery(int step, std::function<bool()> action);
   // Gives a tab its look after the options changed; default: the look of
   // the settings for the file, with its protection.
   void SetApplyLookHandler(std::function<void(TEditorTab& tab)> handler) { m_applyLook = std::move(handler); }
@@ -202,7 +205,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void DisableUnconnected();
   void RestoreWindow();
   void LoadLexerLibrary();
-  void ShutDown();
+  bool ShutDown();
   void OnProjectPage(int index);
   void BuildLexerMenu();
   void BuildConstantsMenu();
@@ -237,7 +240,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   std::unique_ptr<TFindReplace> m_find;
 
   std::vector<std::pair<int, std::function<void()>>> m_firstSteps;
-  std::multimap<int, std::function<void()>> m_shutdownSteps;
+  std::multimap<int, std::function<bool()>> m_shutdownSteps;
   std::function<void(int)> m_slotSwitch;
   std::function<void(TEditorTab&)> m_applyLook;
   std::function<void(const std::string&, const std::string&)> m_constantList;

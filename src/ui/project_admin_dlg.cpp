@@ -21,18 +21,18 @@
 #include <QVBoxLayout>
 
 #include "app/vesk_app.h"
+#include "ui/qt_convert.h"
 
 namespace vesk {
 
 namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 QColor WinColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Stored times are local wall-clock days since 30 December 1899.
 std::string LocaleDate(double days) {
   QDateTime base(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
   QDateTime t = base.addMSecs(static_cast<qint64>(days * 86400000.0 + 0.5));
-  return QLocale::system().toString(t, QLocale::ShortFormat).toLatin1().toStdString();
+  return FromQ(QLocale::system().toString(t, QLocale::ShortFormat));
 }
 
 const char* const kTimeHelp[] = {"working time since the last update", "accumulated working time",
@@ -302,9 +302,9 @@ QWidget* TProjectAdminDlg::BuildEditPage() {
 
   m_dir->installEventFilter(this);
   m_mainFile->installEventFilter(this);
-  connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_admin.SetNameText(t.toLatin1().toStdString()); });
+  connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_admin.SetNameText(FromQ(t)); });
   connect(m_mainFile, &QLineEdit::textEdited, this,
-          [this](const QString& t) { m_admin.SetMainFileText(t.toLatin1().toStdString()); });
+          [this](const QString& t) { m_admin.SetMainFileText(FromQ(t)); });
   auto act = [this](QPushButton* b, std::function<void(TProjectAdmin&)> fn) {
     connect(b, &QPushButton::clicked, this, [this, fn] {
       fn(m_admin);
@@ -421,14 +421,14 @@ void TProjectAdminDlg::Refresh() {
 void TProjectAdminDlg::RefreshFields() {
   const TAdminFields& f = m_admin.Fields;
   // setText sends no textEdited: the changed mark stays as the core has it.
-  m_name->setText(Latin1(f.Name));
-  m_dir->setText(Latin1(f.Directory));
-  m_mainFile->setText(Latin1(f.MainFile));
-  m_build->setText(Latin1(f.Build));
-  m_cur->setText(Latin1(f.Current));
-  m_tot->setText(Latin1(f.Total));
-  m_first->setText(Latin1(f.First));
-  m_last->setText(Latin1(f.Last));
+  m_name->setText(ToQ(f.Name));
+  m_dir->setText(ToQ(f.Directory));
+  m_mainFile->setText(ToQ(f.MainFile));
+  m_build->setText(ToQ(f.Build));
+  m_cur->setText(ToQ(f.Current));
+  m_tot->setText(ToQ(f.Total));
+  m_first->setText(ToQ(f.First));
+  m_last->setText(ToQ(f.Last));
   for (QPushButton* b : m_infoButtons) b->setEnabled(m_admin.InfoEnabled());
   m_pages->widget(0)->setEnabled(m_admin.EditPageEnabled());
 }
@@ -436,11 +436,11 @@ void TProjectAdminDlg::RefreshFields() {
 void TProjectAdminDlg::RefreshGroups() {
   const auto& captions = m_admin.GroupCaptions();
   for (int i = 0; i < AdminGroupCount; ++i) {
-    m_tabs->Button(i)->setText(Latin1(captions[static_cast<size_t>(i)]));
+    m_tabs->Button(i)->setText(ToQ(captions[static_cast<size_t>(i)]));
     m_tabs->Button(i)->setChecked(i == m_admin.CurGroup());
   }
   QStringList names;
-  for (const TAdminRow& r : m_admin.GroupRows(m_admin.CurGroup())) names << Latin1(r.Name);
+  for (const TAdminRow& r : m_admin.GroupRows(m_admin.CurGroup())) names << ToQ(r.Name);
   SetRows(m_groupList, names);
   int sel = m_admin.SelectedRow(m_admin.CurGroup());
   m_groupList->setCurrentRow(sel);
@@ -449,7 +449,7 @@ void TProjectAdminDlg::RefreshGroups() {
 
 void TProjectAdminDlg::RefreshLists() {
   QStringList recent;
-  for (const TAdminRow& r : m_admin.RecentRows()) recent << Latin1(r.Name);
+  for (const TAdminRow& r : m_admin.RecentRows()) recent << ToQ(r.Name);
   SetRows(m_recentList, recent);
   for (int i = 0; i < m_recentList->count(); ++i) {
     // Sample projects stand out in bold maroon.
@@ -461,7 +461,7 @@ void TProjectAdminDlg::RefreshLists() {
     item->setForeground(sample ? QColor(128, 0, 0) : m_recentList->palette().color(QPalette::Text));
   }
   QStringList samples;
-  for (const std::string& s : m_admin.SampleNames()) samples << Latin1(s);
+  for (const std::string& s : m_admin.SampleNames()) samples << ToQ(s);
   SetRows(m_sampleList, samples);
   QPalette pal = m_sampleList->palette();
   pal.setColor(QPalette::Base, WinColor(m_app.Settings.Editor.ReadOnlyColor));

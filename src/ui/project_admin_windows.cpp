@@ -19,13 +19,10 @@
 #include "ui/dir_edit_dlg.h"
 #include "ui/list_dialog.h"
 #include "ui/qt_host.h"
+#include "platform/text_encoding.h"
+#include "ui/qt_convert.h"
 
 namespace vesk {
-
-namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string Std(const QString& s) { return s.toLatin1().toStdString(); }
-}  // namespace
 
 // --- TTabNameDlg ------------------------------------------------------------------
 
@@ -33,7 +30,7 @@ TTabNameDlg::TTabNameDlg(const std::string& caption, std::function<bool(const st
     : QDialog(parent) {
   setObjectName("TabNameDlg");
   setWindowTitle("TAB Name");
-  m_edit = new QLineEdit(Latin1(caption), this);
+  m_edit = new QLineEdit(ToQ(caption), this);
   m_edit->setObjectName("TabNameEdit");
   m_ok = new QPushButton("OK", this);
   m_ok->setObjectName("TabNameOk");
@@ -43,7 +40,7 @@ TTabNameDlg::TTabNameDlg(const std::string& caption, std::function<bool(const st
   layout->addWidget(m_edit);
   layout->addWidget(m_ok, 0, Qt::AlignRight);
   connect(m_ok, &QPushButton::clicked, this, [this, accept] {
-    if (accept(Std(m_edit->text()))) QDialog::accept();
+    if (accept(FromQ(m_edit->text()))) QDialog::accept();
   });
 }
 
@@ -57,7 +54,7 @@ TProjTABsel::TProjTABsel(int preselected, const std::array<std::string, AdminGro
   auto* grid = new QGridLayout(box);
   m_group = new QButtonGroup(this);
   for (int i = 0; i < AdminGroupCount; ++i) {
-    auto* radio = new QRadioButton(Latin1(captions[static_cast<size_t>(i)]), box);
+    auto* radio = new QRadioButton(ToQ(captions[static_cast<size_t>(i)]), box);
     radio->setObjectName(QString("Group%1").arg(QChar('A' + i)));
     m_group->addButton(radio, i);
     // Two columns: A..E left, F..J right.
@@ -82,7 +79,7 @@ void TProjTABsel::Choose(int group) {
 
 TMainFileDlg::TMainFileDlg(const TMainFileRequest& request, QWidget* parent) : QDialog(parent) {
   setObjectName("MainFileDlg");
-  setWindowTitle(Latin1(request.Caption));
+  setWindowTitle(ToQ(request.Caption));
   m_list = new QListWidget(this);
   m_list->setObjectName("MainFileList");
   m_chosen = new QLineEdit(this);
@@ -91,10 +88,10 @@ TMainFileDlg::TMainFileDlg(const TMainFileRequest& request, QWidget* parent) : Q
   m_newFile = new QLineEdit(this);
   m_newFile->setObjectName("NewMainFile");
   for (const std::string& name : TProjectAdmin::ListFolderFiles(request.Folder, request.Mask)) {
-    m_list->addItem(Latin1(name));
+    m_list->addItem(ToQ(name));
     if (SameText(name, request.Current)) {
       m_list->setCurrentRow(m_list->count() - 1);
-      m_chosen->setText(Latin1(name));
+      m_chosen->setText(ToQ(name));
     }
   }
   // Choosing an existing file drops a name typed for a new one.
@@ -118,8 +115,8 @@ TMainFileDlg::TMainFileDlg(const TMainFileRequest& request, QWidget* parent) : Q
 TMainFileChoice TMainFileDlg::Choice() const {
   TMainFileChoice c;
   c.Ok = result() == QDialog::Accepted;
-  c.Chosen = Std(m_chosen->text());
-  c.NewFile = Std(m_newFile->text().trimmed());
+  c.Chosen = FromQ(m_chosen->text());
+  c.NewFile = FromQ(m_newFile->text().trimmed());
   return c;
 }
 
@@ -132,7 +129,10 @@ TCmtEdit::TCmtEdit(TVeskApp& app, const std::string& path, bool editable, QWidge
   m_memo = new QPlainTextEdit(this);
   m_memo->setObjectName("CmtMemo");
   m_memo->setReadOnly(!editable);
-  m_memo->setPlainText(Latin1(TProjectAdmin::ReadComment(path)));
+  // A comment file is the user's text: edited in the encoding its bytes have.
+  const std::string comment = TProjectAdmin::ReadComment(path);
+  m_utf8 = IsValidUtf8(comment);
+  m_memo->setPlainText(TextToQ(comment));
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("CmtOk");
   m_save = new QPushButton("Save", this);
@@ -161,7 +161,7 @@ TCmtEdit::TCmtEdit(TVeskApp& app, const std::string& path, bool editable, QWidge
 }
 
 bool TCmtEdit::Save() {
-  if (!TProjectAdmin::WriteComment(m_path, Std(m_memo->toPlainText()))) {
+  if (!TProjectAdmin::WriteComment(m_path, TextFromQ(m_memo->toPlainText(), m_utf8))) {
     m_app.Message(TMsgKind::Error, "Comment file " + m_path + "\r" + "could not be written!", mbCancel);
     return false;
   }

@@ -71,6 +71,7 @@ class TCmtEdit : public QDialog {
  private:
   TVeskApp& m_app;
   std::string m_path;
+  bool m_utf8 = true;  // the comment file's bytes were UTF-8
   bool m_editable;
   bool m_modified = false;
   QPlainTextEdit* m_memo;

@@ -88,7 +88,7 @@ TProjectPagesView::TProjectPagesView(TVESKMainForm& form)
     Sync();
   }, 500);
   form.AddShutdownStep(1, [&app] { app.History().Write(app.MainIni); });
-  form.AddShutdownStep(7, [this] { m_slots.ShutDown(); });
+  form.AddShutdownQuery(7, [this] { return m_slots.ShutDown(); });
   RebuildReopenMenu();
   Sync();
 }

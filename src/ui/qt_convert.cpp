@@ -2,7 +2,19 @@
 
 #include <QFontDatabase>
 
+#include "platform/text_encoding.h"
+
 namespace vesk {
+
+QString TextToQ(const std::string& bytes) {
+  const auto n = static_cast<qsizetype>(bytes.size());
+  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), n) : QString::fromLatin1(bytes.data(), n);
+}
+
+std::string TextFromQ(const QString& s, bool utf8) {
+  const QByteArray b = utf8 ? s.toUtf8() : s.toLatin1();
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
 
 QFont FontFromSettings(const std::string& name, int size, int style) {
   QString family = ToQ(name);

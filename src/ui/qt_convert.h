@@ -1,8 +1,9 @@
 #pragma once
-// Conversions between the core's plain values and Qt's: 8-bit text
-// (Latin-1, byte for byte), Windows colours (0x00BBGGRR), fonts of an
+// Conversions between the core's plain values and Qt's: names, paths and
+// messages, the text of files, Windows colours (0x00BBGGRR), fonts of an
 // editor look, and key codes (Windows virtual keys <-> Qt keys).
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QString>
 #include <string>
@@ -12,8 +13,22 @@
 
 namespace vesk {
 
-inline QString ToQ(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string FromQ(const QString& s) { return s.toLatin1().toStdString(); }
+// Names, paths and messages are the file system's bytes (UTF-8 on Linux).
+// Every window converts them with this one pair and no other.
+inline QString ToQ(const std::string& s) {
+  return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
+}
+inline std::string FromQ(const QString& s) {
+  const QByteArray b = QFile::encodeName(s);
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+// The text of a file shown in a widget: valid UTF-8 as UTF-8, any other
+// bytes as 8-bit text (Latin-1, byte for byte).
+QString TextToQ(const std::string& bytes);
+// Back to bytes: UTF-8, or 8-bit when `utf8` is false (characters beyond
+// 8 bits then become '?').
+std::string TextFromQ(const QString& s, bool utf8);
 
 inline QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 inline uint32_t FromQColor(const QColor& c) {

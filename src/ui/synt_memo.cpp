@@ -14,6 +14,7 @@
 #include "app/editor_marks.h"
 #include "app/text_tabs.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "ui/qt_convert.h"
 
 namespace vesk {
@@ -90,8 +91,8 @@ class TPascalLexer : public QsciLexerPascal {
 }  // namespace
 
 TSyntMemo::TSyntMemo(QWidget* parent) : QsciScintilla(parent) {
-  setUtf8(false);
-  SendScintilla(SCI_SETCODEPAGE, 0);
+  // A new, empty text is valid UTF-8: what is typed into it is stored so.
+  setUtf8(true);
   setEolMode(EolWindows);
   setEolVisibility(false);
   setWrapMode(WrapNone);
@@ -134,6 +135,8 @@ TSyntMemo::~TSyntMemo() = default;
 
 // ---- text -----------------------------------------------------------------
 
+QByteArray TSyntMemo::BytesOf(const QString& text) const { return isUtf8() ? text.toUtf8() : text.toLatin1(); }
+
 int TSyntMemo::ByteLength() const { return static_cast<int>(SendScintilla(SCI_GETLENGTH)); }
 
 std::string TSyntMemo::GetText() const {
@@ -153,6 +156,9 @@ void TSyntMemo::SetText(const std::string& bytes) {
   m_markers.clear();
   m_markerOf.clear();
   m_markerUse.clear();
+  // The bytes decide how they are edited: valid UTF-8 as UTF-8, anything
+  // else as 8-bit text. Either way the buffer holds the bytes unchanged.
+  setUtf8(IsValidUtf8(bytes));
   if (!bytes.empty()) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -611,7 +617,7 @@ void TSyntMemo::UpdateLineNumbers() {
         break;
     }
     text += ' ';
-    QByteArray bytes = text.toLatin1();
+    QByteArray bytes = BytesOf(text);
     SendScintilla(SCI_MARGINSETTEXT, l, bytes.constData());
     SendScintilla(SCI_MARGINSETSTYLE, l, kStyleLineNumber);
   }

@@ -1,7 +1,8 @@
 #pragma once
-// TSyntMemo: the editor of one tab, QScintilla in 8-bit mode behind the
-// core's IEditor. Bytes are kept exactly: no code page, no conversion of
-// line ends on load; new line breaks are CR LF.
+// TSyntMemo: the editor of one tab, QScintilla behind the core's IEditor.
+// Bytes are kept exactly: text whose bytes are valid UTF-8 is edited as
+// UTF-8, any other as 8-bit text; no conversion of line ends on load; new
+// line breaks are CR LF.
 //
 // Gutter (margins from the left): 0 error marks (band 0), 1 bookmarks and
 // position markers (band 1), 2 line numbers, 3 line-change marks, 4 folding.
@@ -89,6 +90,8 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   // Shows the text of the selected range centred in the view.
   void CentreLine(int line);
   int ByteLength() const;
+  // The bytes the buffer stores for `text` in the editor's encoding.
+  QByteArray BytesOf(const QString& text) const;
   // The selection is hidden while the editor has no focus ("Hide
   // selection (no focus)").
   bool SelectionHidden() const { return m_selectionHidden; }

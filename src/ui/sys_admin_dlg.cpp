@@ -53,8 +53,8 @@ TSysAdminDlg::TSysAdminDlg(IHost& host, const TIniEditor& mainIni, const std::st
   pages->addTab(BuildControlsPage(), QStringLiteral("Controls"));
   for (const char* name : {"Tools", "Syntax"}) {
     auto* page = new QWidget(pages);
-    page->setObjectName(QString::fromLatin1(name) + "Page");
-    pages->addTab(page, QString::fromLatin1(name));
+    page->setObjectName(ToQ(name) + "Page");
+    pages->addTab(page, ToQ(name));
     pages->setTabEnabled(pages->count() - 1, false);
   }
   auto* layout = new QVBoxLayout(this);
@@ -130,7 +130,7 @@ QWidget* TSysAdminDlg::BuildControlsPage() {
 
   for (const char* line : {"MainFile %Mp = PathName  %Mb = BaseName  %Me = extension only",
                            "WorkFile %Wp = PathName  %Wb = BaseName  %We = extension only", "ProjectFile %Proj"})
-    v->addWidget(new QLabel(QString::fromLatin1(line), page));
+    v->addWidget(new QLabel(ToQ(line), page));
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 #include "ui/error_panel.h"
@@ -11,6 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
 #include "ui/tool_buttons_x11.h"
+#include "ui/qt_convert.h"
 
 namespace vesk {
 
@@ -63,6 +65,12 @@ TToolButtons::TToolButtons(TVESKMainForm& form) : QObject(&form), m_form(form) {
     m_windows = std::make_unique<TX11ToolWindows>(m_service->Launcher());
     m_service->SetFrontWindows(m_windows.get());
   }
+  // Tools started without waiting (simulator, debugger, programmer) are
+  // collected soon after they end.
+  auto* reaper = new QTimer(this);
+  reaper->setObjectName("ChildReaper");
+  connect(reaper, &QTimer::timeout, this, [this] { m_service->Launcher().ReapEnded(); });
+  reaper->start(1000);
   exec.OnToolRun = [this](bool running) {
     if (QToolBar* bar = m_form.ToolBar()) bar->setEnabled(!running);
   };
@@ -119,7 +127,7 @@ void TToolButtons::AddFilterItems(QMenu& menu) {
       {"show/hide common Warnings CTR+W", "actCommonWarnings", st.warnings, &TErrorList::ToggleWarnings},
   };
   for (const TItem& item : items) {
-    QAction* a = menu.addAction(QString::fromLatin1(item.caption));
+    QAction* a = menu.addAction(ToQ(item.caption));
     a->setObjectName(item.name);
     a->setCheckable(true);
     a->setChecked(item.checked);

@@ -30,7 +30,7 @@ void ShowSysAdmin(TVESKMainForm& form) {
   TVeskApp& app = form.App();
   // The definitions are edited with no project open; they come back after.
   const TOpenProjects open = app.Projects().CloseAll();
-  {
+  if (open.AllClosed) {
     TSysAdminDlg dlg(form.Host(), app.MainIni, app.ProgramFolder(), &form);
     dlg.exec();
   }

@@ -32,8 +32,9 @@ TEST(BuildKeyWatch, ReleaseOfF9StartsTheCommandOfTheModifiersHeld) {
       {"Ctrl+Shift+F9", {{'d', Control}, {'d', Shift}, {'d', F9}, {'u', F9}}, {"MakeAndOptimize"}},
       {"key-down of F9 alone", {{'d', F9}}, {}},
       {"Ctrl released before F9", {{'d', Control}, {'d', F9}, {'u', Control}, {'u', F9}}, {"MakeAndFastOptimize"}},
-      // Key-up of Ctrl or Shift clears both flags.
-      {"Shift released, Ctrl still down", {{'d', Control}, {'d', Shift}, {'u', Shift}, {'u', F9}}, {"MakeAndFastOptimize"}},
+      // Key-up of Ctrl or Shift clears the flag of that key only.
+      {"Shift released, Ctrl still down", {{'d', Control}, {'d', Shift}, {'u', Shift}, {'u', F9}}, {"MakeProject"}},
+      {"Ctrl released, Shift still down", {{'d', Control}, {'d', Shift}, {'u', Control}, {'u', F9}}, {"CompileFile"}},
       // Key-up of another key clears Ctrl but not Shift.
       {"other key up clears Ctrl", {{'d', Control}, {'d', 'A'}, {'u', 'A'}, {'u', F9}}, {"MakeAndFastOptimize"}},
       {"other key up keeps Shift", {{'d', Shift}, {'d', 'A'}, {'u', 'A'}, {'u', F9}}, {"CompileFile"}},

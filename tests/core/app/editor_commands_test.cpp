@@ -127,6 +127,7 @@ TEST_F(EditorCommands, OpenMainFileWithoutTemplateOrWithAMissingOne) {
   files->Hooks.TemplateFile = [] { return std::string("C:\\Tools\\Templates\\Default\\Unit.pas"); };
   files->OpenMainFile();
   EXPECT_EQ(host.LastText(), "Template file not found!\r\rC:\\...\\Default\\Unit.pas");
+  EXPECT_EQ(host.messages.back().buttons, mbIgnore);  // the tool chain's main file answers alike
   EXPECT_EQ(host.beeps, 1);
   ASSERT_EQ(Slot().Tabs.size(), 1u);
   EXPECT_EQ(CurEd().GetText(), "");

@@ -203,6 +203,7 @@ TEST_F(EditorOpen, ProtectionLookByFlagProjectAndExtension) {
 
 TEST_F(EditorOpen, OpenDialogProtectsWithAlwaysProtect) {
   app->Settings.Editor.AlwaysProtect = true;
+  Slot().Demo = true;  // "Always protect Demos"
   host.openAnswers.push_back({dir.Write("a.pas", "a\r\n"), dir.Write("b.txt", "b\r\n")});
   files->OpenDialog();
   ASSERT_EQ(host.dialogs.size(), 1u);
@@ -217,6 +218,13 @@ TEST_F(EditorOpen, OpenDialogProtectsWithAlwaysProtect) {
   EXPECT_TRUE(Ed(Tab(0)).ReadOnly());
   EXPECT_TRUE(Ed(Tab(1)).ReadOnly());
   EXPECT_EQ(files->Caption(), "VARDO VESK32  [Demo]-[b.txt]");
+
+  // The files of a user's own project open writable.
+  Slot().Demo = false;
+  host.openAnswers.push_back({dir.Write("c.pas", "c\r\n")});
+  files->OpenDialog();
+  ASSERT_EQ(Slot().Tabs.size(), 3u);
+  EXPECT_FALSE(Ed(Tab(2)).ReadOnly());
 }
 
 TEST_F(EditorOpen, TabDragMovesThePageAndKeepsTheActiveEditor) {

@@ -31,7 +31,7 @@ TEST_F(EditorSave, BytesComeBackExactlyAndAnEditChangesOnlyItsLine) {
   expected.insert(expected.find("begin"), "  ");
   EXPECT_EQ(dir.Read("odd.pas"), expected);
   EXPECT_FALSE(CurEd().Modified());
-  EXPECT_FALSE(CurEd().CanUndo());
+  EXPECT_TRUE(CurEd().CanUndo());  // "Undo after save" is on by default
 }
 
 TEST_F(EditorSave, SaveKeepsPermissionsAndStoresTheDiskDate) {

@@ -293,11 +293,17 @@ TEST_F(ErrorListTest, ClickingARowGoesToItsMark) {
 }
 
 TEST_F(ErrorListTest, ProtectionFollowsProjectAndSettings) {
-  ErrFile("main.pas *3# : e\r\n");
-  app.Settings.Editor.AlwaysProtect = true;
-  list.CheckForErrors("", false);
-  ASSERT_FALSE(files.protects.empty());
-  EXPECT_TRUE(files.protects[0]);
+  // "AlwaysProtect" guards the files of demo projects only.
+  for (bool demo : {true, false}) {
+    SCOPED_TRACE(demo ? "demo" : "own project");
+    ErrFile("main.pas *3# : e\r\n");
+    app.Settings.Editor.AlwaysProtect = true;
+    app.Cur().Demo = demo;
+    files.protects.clear();
+    list.CheckForErrors("", false);
+    ASSERT_FALSE(files.protects.empty());
+    EXPECT_EQ(files.protects[0], demo);
+  }
 }
 
 TEST_F(ErrorListTest, UnusedListCountsEntriesNotLines) {

@@ -291,8 +291,12 @@ TEST(Slots, PageLooks) {
   EXPECT_EQ(captions, (std::vector<std::string>{"Project", "  ---", "  ---", "   ---"}));
   EXPECT_TRUE(f.Slots().PageLook(0).Bold);
   EXPECT_FALSE(f.Slots().PageLook(1).Bold);
-  // "AlwaysProtect" draws every page in maroon.
+  // "AlwaysProtect" draws the pages of demos in maroon, not every page.
+  EXPECT_EQ(f.Slots().PageLook(1).Color, PageNormalColor);
+  f.Slot(1).Demo = true;
   EXPECT_EQ(f.Slots().PageLook(1).Color, PageProtectedColor);
+  f.Slot(2).ReadOnly = true;
+  EXPECT_EQ(f.Slots().PageLook(2).Color, PageProtectedColor);
 }
 
 TEST(Slots, ReopenLoadsTheChosenProjectIntoTheCurrentSlot) {
