@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -56,8 +57,20 @@ TInfoDlg::TInfoDlg(TFuncListService& service, IHost& host, const TInfoFigures& i
   grid->verticalHeader()->hide();
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int r = 0; r < static_cast<int>(info.FlashSections.size()) && r < 18; ++r) {
+    // "NAME $START $END SIZE": the name may hold blanks ("Vector Table"),
+    // so the three figures are taken from the right.
     QStringList parts = ToQ(info.FlashSections[static_cast<size_t>(r)]).split(' ');
-    for (int c = 0; c < 4 && c < parts.size(); ++c) grid->setItem(r, c, new QTableWidgetItem(parts[c]));
+    QStringList row;
+    if (parts.size() >= 4) row << QStringList(parts.begin(), parts.end() - 3).join(' ') << parts.mid(parts.size() - 3);
+    else row = parts;
+    for (int c = 0; c < 4 && c < row.size(); ++c) grid->setItem(r, c, new QTableWidgetItem(row[c]));
+  }
+  grid->resizeColumnsToContents();
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  {
+    int w = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 4; ++c) w += grid->columnWidth(c);
+    grid->setMinimumWidth(w);
   }
   static_cast<QFormLayout*>(flash->layout())->addRow(grid);
 
