@@ -54,7 +54,7 @@ THintService::THintService(TVeskApp& app, TSymbolService& symbols) : m_app(app),
 THintService::~THintService() {
   *m_alive = false;
   m_app.ProjectHooks().Remove(this);
-  m_symbols.SetJumps(nullptr);
+  if (!m_symbolsGone) m_symbols.SetJumps(nullptr);
   TEditorFilesHooks& hooks = m_app.EditorFiles().Hooks;
   hooks.AttachPascalHandlers = nullptr;
   hooks.CanJumpBack = nullptr;
@@ -162,8 +162,9 @@ bool THintService::Arms(TEditorTab& tab, const std::string& word) {
   if (sym) return !IsPcu(sym->UnitName) || !DeclarationLines(*sym).empty();
   for (int i = 1; i <= t.FileCount; ++i)
     if (SameText(SymBaseName(t.File(i)->FileName), word)) return true;
-  const tSymbDef* system = FindSystem(t, word);
-  return system && !DeclarationLines(*system).empty();
+  // Built-in symbols a unit does not see through its scope link too: the
+  // click shows their declarations or beeps.
+  return FindSystem(t, word) != nullptr;
 }
 
 void THintService::ShowClocks() {
@@ -296,10 +297,8 @@ TJumpResult THintService::CtrlClick(const std::string& word, bool fromButton) {
     if (opened) r.Kind = TJumpResult::TKind::Jump;
     return r;
   }
-  if (const tSymbDef* system = FindSystem(t, word)) {
-    TJumpResult r = Declarations(*system);
-    if (r.Kind != TJumpResult::TKind::None) return r;
-  }
+  if (const tSymbDef* system = FindSystem(t, word); system && !DeclarationLines(*system).empty())
+    return Declarations(*system);
   m_app.MsgBeep();
   return {};
 }

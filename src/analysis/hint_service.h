@@ -46,6 +46,8 @@ class THintService : public IProjectHooks, public ISymbolJumps {
   THintService& operator=(const THintService&) = delete;
 
   void SetView(IHintView* view) { m_view = view ? view : &m_noView; }
+  // The symbol service went first (window teardown): leave it alone.
+  void ForgetSymbols() { m_symbolsGone = true; }
   // The compiler function list the popup reads (may be null or empty).
   void SetSysFuncs(const TSysFuncList* funcs) { m_funcs = funcs; }
 
@@ -143,6 +145,7 @@ class THintService : public IProjectHooks, public ISymbolJumps {
   int m_markedLine = -1;
   int m_clockRow = -1, m_clockCol = -1;  // where the clock box was shown last
   bool m_itemsShowing = false;
+  bool m_symbolsGone = false;
 };
 
 }  // namespace vesk

@@ -897,16 +897,19 @@ void TSyntMemo::mouseMoveEvent(QMouseEvent* e) {
     PositionAt(e->position().toPoint(), row, column);
     m_events.onMouseMove(row, column, KeyStateOf(e->modifiers(), e->buttons()));
   }
-  if (m_linkRow >= 0) viewport()->setCursor(Qt::PointingHandCursor);
-  else viewport()->unsetCursor();
-  if (m_linkPress) return;
-  if (Option(optDisableSelection) && (e->buttons() & Qt::LeftButton)) return;  // no drag selection
-  if (m_selMode == TSelMode::Column && (e->buttons() & Qt::LeftButton) && !(e->modifiers() & Qt::AltModifier)) {
-    QMouseEvent alt = WithColumnModifier(e);
-    QsciScintilla::mouseMoveEvent(&alt);
-    return;
+  viewport()->unsetCursor();
+  if (!m_linkPress) {
+    if (Option(optDisableSelection) && (e->buttons() & Qt::LeftButton)) {
+      // no drag selection
+    } else if (m_selMode == TSelMode::Column && (e->buttons() & Qt::LeftButton) && !(e->modifiers() & Qt::AltModifier)) {
+      QMouseEvent alt = WithColumnModifier(e);
+      QsciScintilla::mouseMoveEvent(&alt);
+    } else {
+      QsciScintilla::mouseMoveEvent(e);
+    }
   }
-  QsciScintilla::mouseMoveEvent(e);
+  // The editor sets its own cursor on a move: a link's hand comes after it.
+  if (m_linkRow >= 0) viewport()->setCursor(Qt::PointingHandCursor);
 }
 
 void TSyntMemo::mouseReleaseEvent(QMouseEvent* e) {
