@@ -43,10 +43,25 @@ struct TEditorLook {
   uint32_t options = 5646277; // the "EditorOpt" bit set
 };
 
+// Keys and buttons held during a mouse or key event.
+enum TKeyState : unsigned { ksShift = 1, ksCtrl = 2, ksAlt = 4, ksLeft = 8, ksRight = 16, ksMiddle = 32 };
+
 struct TEditorEvents {
   std::function<void()> onChange;        // text changed
   std::function<void()> onStatusChange;  // caret, selection or mode changed
   std::function<void()> onFirstKey;      // first key press on unmodified text
+  // The mouse over the text: row and column (0-based; columns go on in
+  // blanks beyond a line's end) and the keys and buttons held.
+  std::function<void(int row, int column, unsigned keys)> onMouseMove;
+  // A button released over the text (`keys` holds the released button).
+  // True when the event was used (a link followed).
+  std::function<bool(int row, int column, unsigned keys)> onMouseUp;
+  std::function<void()> onMouseEnter;
+  std::function<void()> onMouseLeave;
+  // A key released; `keys` are the modifiers still held.
+  std::function<void(unsigned keys)> onKeyUp;
+  // A character typed into the text (after it went in).
+  std::function<void(char ch)> onTyped;
 };
 
 class IEditor {
@@ -110,11 +125,31 @@ class IEditor {
 
   virtual void ClearLineChangeMarks(int firstLine, int lastLine) = 0;
 
-  // Position markers: a stack of caret positions.
-  virtual void DropMarker() = 0;
+  // Position markers: a stack of caret positions that move with edits.
+  // DropMarker returns the marker's id (above 0).
+  virtual int DropMarker() = 0;
   virtual bool ReturnToMarker() = 0;  // back to the latest and remove it
+  // Back to a given marker and remove it; false when it is gone.
+  virtual bool ReturnToMarker(int id) = 0;
+  virtual bool RemoveMarker(int id) = 0;
   virtual void ClearMarkers() = 0;
   virtual int MarkerCount() const = 0;
+
+  // The caret as a byte offset into GetText(); setting it clamps.
+  virtual int CaretOffset() const = 0;
+  virtual void SetCaretOffset(int offset) = 0;
+  // Rows the view shows.
+  virtual int VisibleLineCount() const = 0;
+  // Selects a whole row, its line end included, leaving the caret at the
+  // row's start.
+  virtual void SelectRow(int row) = 0;
+  // The identifier shown as a link (underlined, hand cursor): columns
+  // [start, end) of a row; a row of -1 clears it. Repaints both.
+  virtual void SetLink(int row, int start, int end) = 0;
+  virtual int LinkRow() const = 0;
+  // The row marked by the last jump, -1 for none. Repaints both.
+  virtual void SetMarkedRow(int row) = 0;
+  virtual int MarkedRow() const = 0;
 
   // Name of the syntax analyzer ("Pascal", "Assembler", or "").
   virtual std::string Analyzer() const = 0;
@@ -122,6 +157,8 @@ class IEditor {
 
   virtual void SetFocus() = 0;
   virtual void SetEvents(TEditorEvents events) = 0;
+  // The events set last (so that a feature can add its own to them).
+  virtual const TEditorEvents& Events() const = 0;
 };
 
 }  // namespace vesk

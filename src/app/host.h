@@ -69,6 +69,9 @@ class IHost {
   virtual void SetBusy(bool busy) = 0;
   // Keeps the window painted during a long wait; input is not handled.
   virtual void ProcessPaintEvents() = 0;
+  // Context help for a word ("" for the contents) from a help file; false
+  // when there is no help to show.
+  virtual bool ContextHelp(const std::string& word, const std::string& helpFile) { return false; }
 };
 
 }  // namespace vesk

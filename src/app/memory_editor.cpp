@@ -17,6 +17,8 @@ int EolAt(const std::string& t, size_t i) {
 
 void TMemoryEditor::SetText(const std::string& bytes) {
   m_text = bytes;
+  m_startsValid = false;
+  m_markers.clear();
   m_undo.clear();
   m_modified = false;
   m_caretLine = m_caretColumn = m_topLine = 0;
@@ -29,46 +31,48 @@ void TMemoryEditor::Edit(std::string newText) {
   if (m_readOnly) return;
   m_undo.push_back(m_text);
   m_text = std::move(newText);
+  m_startsValid = false;
+  MoveMarkers(m_undo.back());
   m_modified = true;
   if (m_events.onChange) m_events.onChange();
 }
 
 void TMemoryEditor::Undo() {
   if (m_undo.empty()) return;
+  const std::string old = m_text;
   m_text = m_undo.back();
   m_undo.pop_back();
+  m_startsValid = false;
+  MoveMarkers(old);
   m_modified = true;
 }
 
 void TMemoryEditor::ReplaceText(const std::string& bytes) { Edit(bytes); }
 
-int TMemoryEditor::LineCount() const {
-  if (m_text.empty()) return 0;
-  int n = 1;
+// Start offsets of the lines; a final line end starts no further line.
+const std::vector<int>& TMemoryEditor::Starts() const {
+  if (m_startsValid) return m_starts;
+  m_starts.clear();
+  if (!m_text.empty()) m_starts.push_back(0);
   for (size_t i = 0; i < m_text.size();) {
     int e = EolAt(m_text, i);
     if (e) {
       i += static_cast<size_t>(e);
-      if (i < m_text.size()) ++n;
+      if (i < m_text.size()) m_starts.push_back(static_cast<int>(i));
     } else {
       ++i;
     }
   }
-  return n;
+  m_startsValid = true;
+  return m_starts;
 }
+
+int TMemoryEditor::LineCount() const { return static_cast<int>(Starts().size()); }
 
 int TMemoryEditor::LineStart(int line) const {
   if (line <= 0) return 0;
-  int cur = 0;
-  for (size_t i = 0; i < m_text.size();) {
-    int e = EolAt(m_text, i);
-    if (e) {
-      i += static_cast<size_t>(e);
-      if (++cur == line) return static_cast<int>(i);
-    } else {
-      ++i;
-    }
-  }
+  const std::vector<int>& starts = Starts();
+  if (line < static_cast<int>(starts.size())) return starts[static_cast<size_t>(line)];
   return static_cast<int>(m_text.size());
 }
 
@@ -82,6 +86,8 @@ std::string TMemoryEditor::GetLine(int line) const {
 
 void TMemoryEditor::Clear() {
   m_text.clear();
+  m_startsValid = false;
+  m_markers.clear();
   m_caretLine = m_caretColumn = m_topLine = 0;
   m_gutter.clear();
   m_modified = false;
@@ -179,14 +185,69 @@ void TMemoryEditor::DeleteGutterObject(int index) {
   m_gutter.erase(m_gutter.begin() + index);
 }
 
-void TMemoryEditor::DropMarker() { m_markers.push_back({m_caretColumn, m_caretLine}); }
+int TMemoryEditor::DropMarker() {
+  m_markers.push_back({++m_lastMarker, CaretOffset()});
+  return m_lastMarker;
+}
 
-bool TMemoryEditor::ReturnToMarker() {
-  if (m_markers.empty()) return false;
-  Pos p = m_markers.back();
-  m_markers.pop_back();
-  SetCaret(p.column, p.line);
+bool TMemoryEditor::ReturnToMarker() { return !m_markers.empty() && ReturnToMarker(m_markers.back().id); }
+
+bool TMemoryEditor::ReturnToMarker(int id) {
+  auto it = std::find_if(m_markers.begin(), m_markers.end(), [id](const TMarker& m) { return m.id == id; });
+  if (it == m_markers.end()) return false;
+  const int offset = it->offset;
+  m_markers.erase(it);
+  SetCaretOffset(offset);
   return true;
+}
+
+bool TMemoryEditor::RemoveMarker(int id) {
+  return std::erase_if(m_markers, [id](const TMarker& m) { return m.id == id; }) > 0;
+}
+
+// The changed range is what lies between the common head and tail of the
+// two texts: markers behind it shift, markers inside it go to its start.
+void TMemoryEditor::MoveMarkers(const std::string& old) {
+  if (m_markers.empty()) return;
+  size_t head = 0;
+  const size_t shorter = std::min(old.size(), m_text.size());
+  while (head < shorter && old[head] == m_text[head]) ++head;
+  size_t tail = 0;
+  while (tail < shorter - head && old[old.size() - 1 - tail] == m_text[m_text.size() - 1 - tail]) ++tail;
+  const int oldEnd = static_cast<int>(old.size() - tail);
+  const int delta = static_cast<int>(m_text.size()) - static_cast<int>(old.size());
+  for (TMarker& m : m_markers) {
+    if (m.offset >= oldEnd) m.offset += delta;
+    else if (m.offset > static_cast<int>(head)) m.offset = static_cast<int>(head);
+  }
+}
+
+int TMemoryEditor::CaretOffset() const {
+  const int start = LineStart(m_caretLine);
+  const int length = static_cast<int>(GetLine(m_caretLine).size());
+  return start + std::min(m_caretColumn, length);
+}
+
+void TMemoryEditor::SetCaretOffset(int offset) {
+  offset = std::clamp(offset, 0, static_cast<int>(m_text.size()));
+  const std::vector<int>& starts = Starts();
+  auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+  const int line = it == starts.begin() ? 0 : static_cast<int>(it - starts.begin()) - 1;
+  SetCaret(offset - LineStart(line), line);
+}
+
+void TMemoryEditor::SelectRow(int row) {
+  if (row < 0 || row >= LineCount()) return;
+  const int start = LineStart(row);
+  const int end = row + 1 < LineCount() ? LineStart(row + 1) : static_cast<int>(m_text.size());
+  SetCaret(0, row);
+  SetSelection(start, end - start);
+}
+
+void TMemoryEditor::SetLink(int row, int start, int end) {
+  m_linkRow = row;
+  m_linkStart = row < 0 ? 0 : start;
+  m_linkEnd = row < 0 ? 0 : end;
 }
 
 }  // namespace vesk

@@ -58,10 +58,26 @@ class TMemoryEditor : public IEditor {
   void ClearLineChangeMarks(int firstLine, int lastLine) override { ++m_lineMarkClears; }
   int LineMarkClears() const { return m_lineMarkClears; }
 
-  void DropMarker() override;
+  int DropMarker() override;
   bool ReturnToMarker() override;
+  bool ReturnToMarker(int id) override;
+  bool RemoveMarker(int id) override;
   void ClearMarkers() override { m_markers.clear(); }
   int MarkerCount() const override { return static_cast<int>(m_markers.size()); }
+
+  int CaretOffset() const override;
+  void SetCaretOffset(int offset) override;
+  int VisibleLineCount() const override { return m_visibleLines; }
+  void SetVisibleLineCount(int rows) { m_visibleLines = rows > 0 ? rows : 1; }
+  void SelectRow(int row) override;
+  void SetLink(int row, int start, int end) override;
+  int LinkRow() const override { return m_linkRow; }
+  int LinkStart() const { return m_linkStart; }
+  int LinkEnd() const { return m_linkEnd; }
+  void SetMarkedRow(int row) override { m_markedRow = row; }
+  int MarkedRow() const override { return m_markedRow; }
+  // The events set, so that a test or the command line can play gestures.
+  const TEditorEvents& Events() const override { return m_events; }
 
   std::string Analyzer() const override { return m_analyzer; }
   void SetAnalyzer(const std::string& name) override { m_analyzer = name; }
@@ -75,7 +91,10 @@ class TMemoryEditor : public IEditor {
 
  private:
   void Edit(std::string newText);
-  struct Pos { int column, line; };
+  // Moves the markers over an edit from `old` to the current text.
+  void MoveMarkers(const std::string& old);
+  const std::vector<int>& Starts() const;
+  struct TMarker { int id, offset; };
 
   std::string m_text;
   std::vector<std::string> m_undo;
@@ -87,7 +106,14 @@ class TMemoryEditor : public IEditor {
   int m_selStart = 0, m_selLength = 0;
   TSelMode m_selMode = TSelMode::Normal;
   std::vector<TGutterObject> m_gutter;
-  std::vector<Pos> m_markers;
+  std::vector<TMarker> m_markers;
+  int m_lastMarker = 0;
+  int m_visibleLines = 30;
+  int m_linkRow = -1, m_linkStart = 0, m_linkEnd = 0;
+  int m_markedRow = -1;
+  // Line start offsets, rebuilt after a change of the text.
+  mutable std::vector<int> m_starts;
+  mutable bool m_startsValid = false;
   std::string m_analyzer;
   int m_focusCount = 0;
   int m_lineMarkClears = 0;

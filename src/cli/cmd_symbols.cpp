@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/headless_host.h"
 #include "cli/project_arg.h"
+#include "cli/symbol_session.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -17,26 +18,6 @@ namespace {
 constexpr const char* kSymbolsUsage = "symbols PROJECT [--page system|project|unit:FILE|local] [--jump TEXT]";
 constexpr const char* kMapUsage = "symbols-map PROJECT";
 
-struct TSymbolSession {
-  explicit TSymbolSession(TCliContext& ctx)
-      : host(ctx.answers), app(host, editors, ctx.programFolder), build(app), symbols(app) {}
-  bool Load(const std::string& arg) {
-    TProjectRef ref = ResolveProject(app, arg);
-    if (ref.Name.empty()) return false;
-    app.ProjectFile().Load(ref);
-    return !app.Cur().ProjectFile.empty();
-  }
-  THeadlessHost host;
-  TMemoryEditorFactory editors;
-  TVeskApp app;
-  TBuildService build;
-  TSymbolService symbols;
-};
-
-int NotLoaded(const std::string& project) {
-  std::fprintf(stderr, "vesk32-cli: project %s not loaded\n", project.c_str());
-  return ExitFailed;
-}
 
 void PrintTree(const tNodeData& parent, TTreePage page, int depth) {
   for (const tNodeData* n : parent.Children) {
@@ -73,7 +54,7 @@ int RunSymbols(TCliContext& ctx, std::vector<std::string>& args) {
   }
   if (args.size() != 1) return UsageError(std::string("usage: ") + kSymbolsUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return NotLoaded(args[0]);
+  if (!s.Load(args[0])) return ExitFailed;
   if (page == tpUnit) s.symbols.ShowUnitFor(s.app.CurSlot, unitFile);
   const TSymTree& tree = s.symbols.Table(s.app.CurSlot).Tree(page);
   if (!jumping) {
@@ -99,7 +80,7 @@ std::string Hex5(int32_t v) {
 int RunMap(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(std::string("usage: ") + kMapUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return NotLoaded(args[0]);
+  if (!s.Load(args[0])) return ExitFailed;
   const tSlotSymbols& t = s.symbols.Table(s.app.CurSlot);
   for (size_t i = 0; i < t.UsedArr.size(); ++i) {
     const tUsedRec& r = t.UsedArr[i];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/jump_stack.h"
 #include "analysis/slot_symbols_ptr.h"
 #include "app/editor.h"
 #include "app/ini_editor.h"
@@ -75,6 +76,9 @@ struct tProjRec {
   // Symbol table, memory map, function list and the four symbol trees
   // read from the compiler's symbol file; null until first needed.
   TSlotSymbolsPtr Symbols;
+
+  // Positions left by jumps to declarations (Alt+Left goes back).
+  TJumpStack Jumps;
 };
 
 }  // namespace vesk

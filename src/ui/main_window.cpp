@@ -582,7 +582,15 @@ bool TVESKMainForm::eventFilter(QObject* watched, QEvent* e) {
   if (!w || w->window() != this || (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) return false;
   QAction* target = nullptr;
   if (k->key() == Qt::Key_Escape && !(k->modifiers() & Qt::AltModifier)) target = Action("actNotepad");
-  else if (k->key() == Qt::Key_Left && (k->modifiers() & Qt::AltModifier)) target = Action("btnJumpBack");
+  else if (k->key() == Qt::Key_Left && (k->modifiers() & Qt::AltModifier)) {
+    // The button is disabled on an empty stack; the key still asks the
+    // core, which beeps.
+    if (JumpBackKey && CurrentTab()) {
+      JumpBackKey();
+      return true;
+    }
+    target = Action("btnJumpBack");
+  }
   else if (k->key() == Qt::Key_Right && (k->modifiers() & Qt::AltModifier)) target = Action("btnJumpTo");
   if (!target || target->property("vesk_unbuilt").toBool()) return false;
   target->trigger();

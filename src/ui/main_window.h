@@ -96,6 +96,9 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   IHost& Host() { return *m_host; }
 
   // Actions and menus by object name; nullptr when unknown.
+  // Alt+Left with an editor open (set by the jump feature); without it the
+  // key triggers the jump-back button.
+  std::function<void()> JumpBackKey;
   QAction* Action(const QString& objectName) const;
   QMenu* Menu(const QString& objectName) const;
   QList<QAction*> Actions() const;

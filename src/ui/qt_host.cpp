@@ -203,3 +203,12 @@ void TQtHost::ProcessPaintEvents() {
 }
 
 }  // namespace vesk
+
+namespace vesk {
+
+bool TQtHost::ContextHelp(const std::string&, const std::string& helpFile) {
+  if (helpFile.empty() || !QFile::exists(ToQ(helpFile))) return false;
+  return OpenWithAssociated(helpFile);
+}
+
+}  // namespace vesk

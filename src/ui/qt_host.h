@@ -16,6 +16,9 @@ class TQtHost : public IHost {
  public:
   TMsgButton MessageBox(TMsgKind kind, const std::string& text, TMsgButtons buttons) override;
   void Beep() override;
+  // Opens the help file with its associated program (the word is for a
+  // viewer that takes keywords; the desktop's cannot).
+  bool ContextHelp(const std::string& word, const std::string& helpFile) override;
   std::vector<std::string> OpenFileDialog(const TFileDialogRequest& request) override;
   std::string SaveFileDialog(const TFileDialogRequest& request) override;
   std::string SelectFolder(const std::string& title, const std::string& initialFolder) override;

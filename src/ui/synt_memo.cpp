@@ -24,7 +24,9 @@ namespace {
 // Margins of the gutter.
 constexpr int kMarginErrors = 0, kMarginBookmarks = 1, kMarginNumbers = 2, kMarginChanges = 3, kMarginFold = 4;
 // Marker numbers: a pool for gutter images, then fixed ones.
-constexpr int kPoolFirst = 0, kPoolLast = 21, kPosMarker = 22, kChangeMarker = 24;
+constexpr int kPoolFirst = 0, kPoolLast = 21, kPosMarker = 22, kMarkedRow = 23, kChangeMarker = 24;
+// The indicator that underlines a link.
+constexpr int kLinkIndicator = 8;
 constexpr int kSelRectangle = 1;   // SC_SEL_RECTANGLE
 constexpr int kMarginRText = 5;    // SC_MARGIN_RTEXT
 constexpr int kModInsert = 0x1, kModDelete = 0x2;
@@ -113,6 +115,11 @@ TSyntMemo::TSyntMemo(QWidget* parent) : QsciScintilla(parent) {
   markerDefine(QsciScintilla::LeftRectangle, kChangeMarker);
   setMarkerBackgroundColor(QColor(0, 170, 0), kChangeMarker);
   setMarkerForegroundColor(QColor(0, 170, 0), kChangeMarker);
+  markerDefine(QsciScintilla::Background, kMarkedRow);
+  setMarkerBackgroundColor(QColor(255, 236, 160), kMarkedRow);
+  SendScintilla(SCI_INDICSETSTYLE, kLinkIndicator, 1 /* INDIC_PLAIN: underline */);
+  SendScintilla(SCI_INDICSETFORE, kLinkIndicator, static_cast<long>(0xCC0000));  // BGR: blue
+  viewport()->setMouseTracking(true);
   markerDefine(QsciScintilla::RightTriangle, kPosMarker);
   setMarkerBackgroundColor(QColor(0, 128, 128), kPosMarker);
   setMarkerForegroundColor(QColor(0, 80, 80), kPosMarker);
@@ -552,18 +559,31 @@ bool TSyntMemo::HasLineChangeMark(int line) const {
 
 // ---- position markers ----------------------------------------------------------------
 
-void TSyntMemo::DropMarker() {
+int TSyntMemo::DropMarker() {
   TPosMarker m;
+  m.id = ++m_lastMarkerId;
   m.line = CaretLine();
   m.column = CaretColumn();
   m.handle = markerAdd(m.line, kPosMarker);
   m_markers.push_back(m);
+  return m.id;
 }
 
-bool TSyntMemo::ReturnToMarker() {
-  if (m_markers.empty()) return false;
-  TPosMarker m = m_markers.back();
-  m_markers.pop_back();
+bool TSyntMemo::ReturnToMarker() { return !m_markers.empty() && ReturnToMarker(m_markers.back().id); }
+
+bool TSyntMemo::RemoveMarker(int id) {
+  auto it = std::find_if(m_markers.begin(), m_markers.end(), [id](const TPosMarker& m) { return m.id == id; });
+  if (it == m_markers.end()) return false;
+  if (it->handle >= 0) SendScintilla(SCI_MARKERDELETEHANDLE, it->handle);
+  m_markers.erase(it);
+  return true;
+}
+
+bool TSyntMemo::ReturnToMarker(int id) {
+  auto it = std::find_if(m_markers.begin(), m_markers.end(), [id](const TPosMarker& m) { return m.id == id; });
+  if (it == m_markers.end()) return false;
+  TPosMarker m = *it;
+  m_markers.erase(it);
   int line = m.line;
   if (m.handle >= 0) {
     int now = static_cast<int>(SendScintilla(SCI_MARKERLINEFROMHANDLE, m.handle));
@@ -577,6 +597,65 @@ bool TSyntMemo::ReturnToMarker() {
 void TSyntMemo::ClearMarkers() {
   m_markers.clear();
   SendScintilla(SCI_MARKERDELETEALL, kPosMarker);
+}
+
+int TSyntMemo::CaretOffset() const { return static_cast<int>(SendScintilla(SCI_GETCURRENTPOS)); }
+
+void TSyntMemo::SetCaretOffset(int offset) {
+  SendScintilla(SCI_GOTOPOS, std::clamp<long>(offset, 0, SendScintilla(SCI_GETLENGTH)));
+  if (m_events.onStatusChange) m_events.onStatusChange();
+}
+
+int TSyntMemo::VisibleLineCount() const { return std::max(1, static_cast<int>(SendScintilla(SCI_LINESONSCREEN))); }
+
+void TSyntMemo::SelectRow(int row) {
+  const int lines = static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
+  if (row < 0 || row >= lines) return;
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, row);
+  const long end = row + 1 < lines ? SendScintilla(SCI_POSITIONFROMLINE, row + 1) : SendScintilla(SCI_GETLENGTH);
+  // Anchor at the row's end, caret at its start.
+  SendScintilla(SCI_SETSEL, end, start);
+}
+
+void TSyntMemo::SetLink(int row, int start, int end) {
+  SendScintilla(SCI_SETINDICATORCURRENT, kLinkIndicator);
+  SendScintilla(SCI_INDICATORCLEARRANGE, 0, SendScintilla(SCI_GETLENGTH));
+  const int lines = static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
+  if (row < 0 || row >= lines || end <= start) {
+    m_linkRow = -1;
+    m_linkStart = m_linkEnd = 0;
+    viewport()->unsetCursor();
+    return;
+  }
+  m_linkRow = row;
+  m_linkStart = start;
+  m_linkEnd = end;
+  const long from = SendScintilla(SCI_POSITIONFROMLINE, row) + start;
+  SendScintilla(SCI_INDICATORFILLRANGE, from, end - start);
+  viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TSyntMemo::SetMarkedRow(int row) {
+  if (m_markedHandle >= 0) SendScintilla(SCI_MARKERDELETEHANDLE, m_markedHandle);
+  m_markedHandle = -1;
+  m_markedRow = -1;
+  const int lines = static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
+  if (row < 0 || row >= lines) return;
+  m_markedRow = row;
+  m_markedHandle = markerAdd(row, kMarkedRow);
+}
+
+void TSyntMemo::PositionAt(const QPoint& point, int& row, int& column) const {
+  const long pos = SendScintilla(SCI_POSITIONFROMPOINT, point.x(), point.y());
+  row = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, pos));
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, row);
+  const long end = SendScintilla(SCI_GETLINEENDPOSITION, row);
+  column = static_cast<int>(pos - start);
+  if (pos < end) return;
+  // Past the end of the line: count blanks to the mouse.
+  const long xEnd = SendScintilla(SCI_POINTXFROMPOSITION, 0, end);
+  const long blank = SendScintilla(SCI_TEXTWIDTH, STYLE_DEFAULT, " ");
+  if (blank > 0 && point.x() > xEnd) column = static_cast<int>(end - start + (point.x() - xEnd + blank / 2) / blank);
 }
 
 // ---- line numbers ------------------------------------------------------------------------
@@ -732,6 +811,8 @@ void TSyntMemo::keyPressEvent(QKeyEvent* e) {
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_ENDUNDOACTION);
   }
+  if (m_events.onTyped && !isReadOnly() && TypingKey(e) && e->text().size() == 1 && e->text()[0].unicode() < 128)
+    m_events.onTyped(static_cast<char>(e->text()[0].unicode()));
 }
 
 void TSyntMemo::KeyToEditor(QKeyEvent* e) {
@@ -765,7 +846,29 @@ QMouseEvent TSyntMemo::WithColumnModifier(QMouseEvent* e) const {
                      e->modifiers() | Qt::AltModifier, e->pointingDevice());
 }
 
+namespace {
+unsigned KeyStateOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  unsigned k = 0;
+  if (mods & Qt::ShiftModifier) k |= ksShift;
+  if (mods & Qt::ControlModifier) k |= ksCtrl;
+  if (mods & Qt::AltModifier) k |= ksAlt;
+  if (buttons & Qt::LeftButton) k |= ksLeft;
+  if (buttons & Qt::RightButton) k |= ksRight;
+  if (buttons & Qt::MiddleButton) k |= ksMiddle;
+  return k;
+}
+}  // namespace
+
 void TSyntMemo::mousePressEvent(QMouseEvent* e) {
+  // A Ctrl or Shift click on a link is the link's: no caret move, no
+  // selection; it is followed when the button is released.
+  if (e->button() == Qt::LeftButton && m_linkRow >= 0 &&
+      (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && m_events.onMouseUp) {
+    m_linkPress = true;
+    e->accept();
+    return;
+  }
+  m_linkPress = false;
   if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) && HasSelection() &&
       (Option(optDisableSelection) || !Option(optTextDragging))) {
     // A press in the selection would start dragging it; without text
@@ -789,17 +892,61 @@ void TSyntMemo::mousePressEvent(QMouseEvent* e) {
 }
 
 void TSyntMemo::mouseMoveEvent(QMouseEvent* e) {
+  if (m_events.onMouseMove) {
+    int row = 0, column = 0;
+    PositionAt(e->position().toPoint(), row, column);
+    m_events.onMouseMove(row, column, KeyStateOf(e->modifiers(), e->buttons()));
+  }
   viewport()->unsetCursor();
-  if (Option(optDisableSelection) && (e->buttons() & Qt::LeftButton)) return;  // no drag selection
-  if (m_selMode == TSelMode::Column && (e->buttons() & Qt::LeftButton) && !(e->modifiers() & Qt::AltModifier)) {
-    QMouseEvent alt = WithColumnModifier(e);
-    QsciScintilla::mouseMoveEvent(&alt);
+  if (!m_linkPress) {
+    if (Option(optDisableSelection) && (e->buttons() & Qt::LeftButton)) {
+      // no drag selection
+    } else if (m_selMode == TSelMode::Column && (e->buttons() & Qt::LeftButton) && !(e->modifiers() & Qt::AltModifier)) {
+      QMouseEvent alt = WithColumnModifier(e);
+      QsciScintilla::mouseMoveEvent(&alt);
+    } else {
+      QsciScintilla::mouseMoveEvent(e);
+    }
+  }
+  // The editor sets its own cursor on a move: a link's hand comes after it.
+  if (m_linkRow >= 0) viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TSyntMemo::mouseReleaseEvent(QMouseEvent* e) {
+  if (m_linkPress && e->button() == Qt::LeftButton) {
+    m_linkPress = false;
+    int row = 0, column = 0;
+    PositionAt(e->position().toPoint(), row, column);
+    e->accept();
+    if (m_events.onMouseUp) m_events.onMouseUp(row, column, KeyStateOf(e->modifiers(), Qt::LeftButton));
     return;
   }
-  QsciScintilla::mouseMoveEvent(e);
+  QsciScintilla::mouseReleaseEvent(e);
+}
+
+void TSyntMemo::keyReleaseEvent(QKeyEvent* e) {
+  QsciScintilla::keyReleaseEvent(e);
+  if (m_events.onKeyUp) {
+    Qt::KeyboardModifiers mods = e->modifiers();
+    // The released key itself is no longer held.
+    if (e->key() == Qt::Key_Control) mods &= ~Qt::ControlModifier;
+    if (e->key() == Qt::Key_Shift) mods &= ~Qt::ShiftModifier;
+    m_events.onKeyUp(KeyStateOf(mods, {}));
+  }
+}
+
+void TSyntMemo::enterEvent(QEnterEvent* e) {
+  QsciScintilla::enterEvent(e);
+  if (m_events.onMouseEnter) m_events.onMouseEnter();
+}
+
+void TSyntMemo::leaveEvent(QEvent* e) {
+  QsciScintilla::leaveEvent(e);
+  if (m_events.onMouseLeave) m_events.onMouseLeave();
 }
 
 void TSyntMemo::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (m_linkPress) return;
   if (Option(optDisableSelection)) return;
   if ((m_look.options & Bit(optDblClickLine)) && e->button() == Qt::LeftButton) {
     int line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION,

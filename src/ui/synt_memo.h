@@ -68,14 +68,31 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   TGutterObject GutterObject(int index) const override;
   void DeleteGutterObject(int index) override;
   void ClearLineChangeMarks(int firstLine, int lastLine) override;
-  void DropMarker() override;
+  int DropMarker() override;
   bool ReturnToMarker() override;
+  bool ReturnToMarker(int id) override;
+  bool RemoveMarker(int id) override;
   void ClearMarkers() override;
   int MarkerCount() const override { return static_cast<int>(m_markers.size()); }
   std::string Analyzer() const override { return m_analyzer; }
   void SetAnalyzer(const std::string& name) override;
   void SetFocus() override;
   void SetEvents(TEditorEvents events) override { m_events = std::move(events); }
+  const TEditorEvents& Events() const override { return m_events; }
+  int CaretOffset() const override;
+  void SetCaretOffset(int offset) override;
+  int VisibleLineCount() const override;
+  void SelectRow(int row) override;
+  void SetLink(int row, int start, int end) override;
+  int LinkRow() const override { return m_linkRow; }
+  void SetMarkedRow(int row) override;
+  int MarkedRow() const override { return m_markedRow; }
+  // The link's range as byte columns of its row (tests).
+  int LinkStart() const { return m_linkStart; }
+  int LinkEnd() const { return m_linkEnd; }
+  // Row and column (bytes) under a point of the viewport; columns go on
+  // beyond the end of a line in blanks.
+  void PositionAt(const QPoint& point, int& row, int& column) const;
 
   // Beyond the interface.
   void SetSyntaxStyles(const TSyntaxStyles& styles);
@@ -108,6 +125,10 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
@@ -118,6 +139,7 @@ class TSyntMemo : public QsciScintilla, public IEditor {
     int marker = -1;
   };
   struct TPosMarker {
+    int id = 0;
     int handle = -1;
     int line = 0;
     int column = 0;
@@ -163,6 +185,10 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   std::map<int, int> m_markerUse;  // marker number -> gutter objects using it
   std::map<int, int> m_programKeys;  // Qt key with modifiers -> program command
   std::vector<QShortcut*> m_shortcuts;
+  int m_lastMarkerId = 0;
+  int m_linkRow = -1, m_linkStart = 0, m_linkEnd = 0;
+  int m_markedRow = -1, m_markedHandle = -1;
+  bool m_linkPress = false;  // a press on the link waits for its release
   int m_lastNumberedFirst = -1, m_lastNumberedCount = -1, m_lastNumberedCaret = -1;
 };
 

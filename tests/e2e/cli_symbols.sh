@@ -46,7 +46,9 @@ check "jump to a routine" "jump: $PROJ/Weather.pas:77:1" "$("${CLI[@]}" symbols 
 check "jump into a unit" "jump: $PROJ/units/Sensors.pas:19:1" \
   "$("${CLI[@]}" symbols "$PROJ/Weather.ppro" --jump 'ReadSensor [units\Sensors]' 2>&1)"
 check "group node" "none" "$("${CLI[@]}" symbols "$PROJ/Weather.ppro" --jump types 2>&1)"
-check "system symbol without declarations" "none" "$("${CLI[@]}" symbols "$PROJ/Weather.ppro" --page system --jump Nop 2>&1)"
+check "system routine: its declarations" "$(printf 'declarations\nExport from Unit: SYSTEM\n\n  procedure Nop')" \
+  "$("${CLI[@]}" symbols "$PROJ/Weather.ppro" --page system --jump Nop 2>&1)"
+check "system symbol without declarations" "none" "$("${CLI[@]}" symbols "$PROJ/Weather.ppro" --page system --jump 'ADCSRA : Byte' 2>&1)"
 err=$("${CLI[@]}" symbols "$PROJ/Weather.ppro" --jump 'No such' 2>&1 >/dev/null)
 check "no node: exit" "1" "$?"
 check "no node: message" "vesk32-cli: no node No such" "$err"

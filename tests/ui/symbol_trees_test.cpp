@@ -89,7 +89,6 @@ void SymbolTreesTest::modelsShowTheTreesWithMaroonRemovals() {
 }
 
 void SymbolTreesTest::doubleClickOpensTheDeclaration() {
-  QSKIP("Known fault: the double click opens the main file instead of the unit in the window; the core jump is tested in the analysis tests.");
   TSetup s;
   Prepare(s);
   s.form->resize(1000, 700);
@@ -104,11 +103,19 @@ void SymbolTreesTest::doubleClickOpensTheDeclaration() {
   view->scrollTo(level);
   QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(level)));
   const QPoint at = view->visualRect(level).center();
+  // A person's double click: the first click presses the node, the second
+  // one doubles it (a double click alone has no pressed node to act on).
+  QSignalSpy spy(view, &QTreeView::doubleClicked);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(spy.count(), 1);
   TEditorTab* tab = s.form->CurrentTab();
   QVERIFY(tab);
   QCOMPARE(QString::fromStdString(tab->FileName), QString::fromStdString(s.dir / "prög/units/Sensor.pas"));
   QCOMPARE(tab->Editor->CaretLine(), 2);
+  // The position left is on the jump stack; the target row is marked.
+  QCOMPARE(s.form->App().Cur().Jumps.Count(), 1);
+  QCOMPARE(tab->Editor->MarkedRow(), 2);
 }
 
 void SymbolTreesTest::dropInsertsTheName() {

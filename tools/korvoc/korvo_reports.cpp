@@ -88,9 +88,10 @@ bool TBackend::WriteReports(std::string& problem) {
   Section(rept, "CPU");
   Key(rept, "XMega", vesk::TIniEditor::BoolToStr(dev.xmega));
   Key(rept, "Clock", std::to_string(m_t.clock));
+  // An AVR runs its peripherals on the processor clock.
+  Key(rept, "PeriphClock2", std::to_string(dev.xmega ? def("PERIPHCLOCK2", m_t.clock) : m_t.clock));
+  Key(rept, "PeriphClock4", std::to_string(dev.xmega ? def("PERIPHCLOCK4", m_t.clock) : m_t.clock));
   if (dev.xmega) {
-    Key(rept, "PeriphClock2", std::to_string(def("PERIPHCLOCK2", m_t.clock)));
-    Key(rept, "PeriphClock4", std::to_string(def("PERIPHCLOCK4", m_t.clock)));
     for (const char* u : {"UARTC0", "UARTC1", "UARTD0", "UARTD1", "UARTE0", "UARTE1", "UARTF0", "UARTF1"}) {
       Section(rept, u);
       Key(rept, "BaudRate", std::to_string(def((std::string(u) + "BAUD").c_str(), -1)));

@@ -125,6 +125,13 @@ void AddSystemLibrary(TCompilation& c, const TTarget& target) {
   clock->area = Area::Imm;
   clock->value = target.clock;
   add(clock);
+  // The clock source: 0 the external crystal of an AVR, 1 the internal
+  // oscillator an XMega starts from.
+  TSymbol* osc = c.NewSymbol("OSCTYPE", SK::Const);
+  osc->type = c.Basic(TC::Byte);
+  osc->area = Area::Imm;
+  osc->value = target.device.xmega ? 1 : 0;
+  add(osc);
   TSymbol* name = c.NewSymbol("CompilerName", SK::Const);
   TType* st = c.NewType(TC::String);
   st->size = 17;

@@ -45,6 +45,8 @@ end;
 
 begin
   PORTE_DIR := $FF;
+  if OSCTYPE = 1 then
+    Steps := 0;
   Mode := Slow;
   Seen := [];
   TimerInit(1000);
