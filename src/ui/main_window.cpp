@@ -272,7 +272,7 @@ TEditorTab* TVESKMainForm::CurrentTab() const { return m_app->Cur().CurEditor();
 
 TSyntMemo* TVESKMainForm::CurrentMemo() const {
   TEditorTab* tab = CurrentTab();
-  return tab ? dynamic_cast<TSyntMemo*>(tab->Editor.get()) : nullptr;
+  return tab ? dynamic_cast<TSyntMemo*>(m_app->EditorFiles().EnsureLoaded(*tab)) : nullptr;
 }
 
 std::vector<TSyntMemo*> TVESKMainForm::SlotMemos(int slot) const {
@@ -428,7 +428,7 @@ void TVESKMainForm::BuildLexerMenu() {
     group->addAction(a);
     connect(a, &QAction::triggered, this, [this, name] {
       TEditorTab* tab = CurrentTab();
-      if (!tab) {
+      if (!tab || !m_app->EditorFiles().EnsureLoaded(*tab)) {
         m_app->MsgBeep();
         return;
       }
@@ -439,7 +439,8 @@ void TVESKMainForm::BuildLexerMenu() {
   }
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     TEditorTab* tab = CurrentTab();
-    QString current = tab ? ToQ(tab->Editor->Analyzer()) : QString("\x01");
+    IEditor* ed = tab ? m_app->EditorFiles().EnsureLoaded(*tab) : nullptr;
+    QString current = ed ? ToQ(ed->Analyzer()) : QString("\x01");
     for (QAction* a : menu->actions()) a->setChecked(a->text() == current || (current.isEmpty() && a->text() == "(none)"));
   });
   menu->addSeparator();
@@ -615,7 +616,7 @@ void TVESKMainForm::ApplyEditorOptions() {
   for (auto& tab : cur.Tabs) {
     if (auto* m = dynamic_cast<TSyntMemo*>(tab->Editor.get())) m->SetSyntaxStyles(styles);
     if (m_applyLook) m_applyLook(*tab);
-    else tab->Editor->ApplyLook(EditorLookFrom(s, tab->FileName, tab->Protected || cur.ReadOnly));
+    else if (tab->Editor) tab->Editor->ApplyLook(EditorLookFrom(s, tab->FileName, tab->Protected || cur.ReadOnly));
   }
   RestartAutoSave();
   emit editorOptionsApplied();
