@@ -41,6 +41,7 @@
 #include "ui/print_support.h"
 #include "ui/qt_convert.h"
 #include "ui/qt_host.h"
+#include "ui/startup_marks.h"
 #include "ui/synt_memo.h"
 
 namespace vesk {
@@ -90,6 +91,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   m_app = std::make_unique<TVeskApp>(*m_host, *m_factory,
                                      programFolder.empty() ? ExecutableFolder() : programFolder);
   m_app->SetView(this);
+  StartupMark("settings_read");
   m_host->SetBusy(true);  // until the first activation has run
   m_factory->SetOnCreated([this](TSyntMemo& memo, int slot) {
     SetupMemo(memo);
@@ -106,6 +108,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   BuildStatusBar();
   RegisterKeyCommands();
   m_find = std::make_unique<TFindReplace>(*this);
+  StartupMark("widgets_built");
 
   // The baseline of connections the window made itself.
   std::map<QAction*, int> baseline;
@@ -120,6 +123,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   RestartAutoSave();
 
   for (TFeatureInstaller install : FeatureInstallers()) install(*this);
+  StartupMark("features_installed");
 
   // Anything nobody connected stays disabled: a menu entry never does nothing.
   for (auto& [name, a] : m_actions) {
@@ -502,6 +506,7 @@ void TVESKMainForm::showEvent(QShowEvent* e) {
   m_restored = true;
   RestoreWindow();
   LoadLexerLibrary();
+  StartupMark("lexers_loaded");
   // Without a window manager the window may never be activated; the first
   // activation then follows the first showing.
   QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
@@ -553,6 +558,7 @@ bool TVESKMainForm::event(QEvent* e) {
     StatusText(FromQ(static_cast<QStatusTipEvent*>(e)->tip()));
     return true;
   }
+  if (e->type() == QEvent::UpdateRequest) StartupMark("first_update");
   if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
     QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
   return QMainWindow::event(e);
@@ -561,11 +567,13 @@ bool TVESKMainForm::event(QEvent* e) {
 void TVESKMainForm::RunFirstActivation() {
   if (m_firstActivationDone) return;
   m_firstActivationDone = true;
+  StartupMark("activation_begin");
   for (QToolButton* b : m_toolBar->findChildren<QToolButton*>()) b->setAutoRaise(true);
   BuildConstantsMenu();
   auto steps = m_firstSteps;  // steps may add steps; those run next time never
   for (auto& [order, step] : steps) step();
   m_host->SetBusy(false);
+  StartupMark("activation_end");
 }
 
 // ---- keys -----------------------------------------------------------------------------
