@@ -5,24 +5,30 @@
 #include <cstdlib>
 
 #include "ui/main_window.h"
+#include "ui/startup_marks.h"
 #include "ui/vesk_application.h"
 
 int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
+  vesk::StartStartupClock();
   vesk::TVeskApplication app(argc, argv);
   QApplication::setApplicationName("VARDO VESK32");
+  vesk::StartupMark("application");
   vesk::TVESKMainForm form;
   app.SetReporter([&form](const std::string& text) {
     form.App().Message(vesk::TMsgKind::Error, text, vesk::mbOK);
   });
   form.show();
+  vesk::StartupMark("shown");
   // Start-up measurement: report the time to the first painted window and
   // quit (used by the start-up benchmark).
   if (std::getenv("VESK_STARTUP_PROBE")) {
     QTimer::singleShot(0, &form, [&] {
       form.repaint();
+      vesk::StartupMark("probe_paint");
       std::printf("startup_ms=%lld\n", static_cast<long long>(clock.elapsed()));
+      std::printf("startup_marks: %s\n", vesk::StartupMarksText().c_str());
       std::fflush(stdout);
       QApplication::exit(0);
     });

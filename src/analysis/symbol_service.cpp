@@ -145,10 +145,11 @@ bool TSymbolService::DropSymbol(IEditor& editor, int row, int column, const std:
 std::vector<std::string> JumpOutputLines(TVeskApp& app, const TJumpResult& result) {
   switch (result.Kind) {
     case TJumpResult::TKind::Jump: {
-      const TEditorTab* tab = app.Cur().CurEditor();
-      if (!tab) return {"none"};
-      return {"jump: " + tab->FileName + ":" + std::to_string(tab->Editor->CaretLine() + 1) + ":" +
-              std::to_string(tab->Editor->CaretColumn() + 1)};
+      TEditorTab* tab = app.Cur().CurEditor();
+      const IEditor* ed = tab ? app.EditorFiles().EnsureLoaded(*tab) : nullptr;
+      if (!ed) return {"none"};
+      return {"jump: " + tab->FileName + ":" + std::to_string(ed->CaretLine() + 1) + ":" +
+              std::to_string(ed->CaretColumn() + 1)};
     }
     case TJumpResult::TKind::Declarations: {
       std::vector<std::string> out = {"declarations"};

@@ -57,14 +57,14 @@ bool TEditorFiles::LoadFormatter(const std::string& libraryPath) {
 
 void TEditorFiles::SetColumnSelection(bool on) {
   m_columnSelection = on;
-  if (TEditorTab* t = Current()) t->Editor->SetSelMode(on ? TSelMode::Column : TSelMode::Normal);
+  if (TEditorTab* t = Shown()) t->Editor->SetSelMode(on ? TSelMode::Column : TSelMode::Normal);
   EditorStateChanged();
 }
 
 // ------------------------------------------------------------ file menu
 
 void TEditorFiles::InsertFile() {
-  TEditorTab* t = Current();
+  TEditorTab* t = Shown();
   if (!t) return;
   if (t->Editor->ReadOnly()) {
     m_app.MsgBeep();
@@ -88,7 +88,7 @@ void TEditorFiles::InsertFile() {
 }
 
 void TEditorFiles::SaveBlock() {
-  TEditorTab* t = Current();
+  TEditorTab* t = Shown();
   if (!t || !t->Editor->HasSelection()) return;
   TFileDialogRequest r = DialogRequest(m_app.CurSlot, "Save Block As..");
   std::string path = m_app.Host().SaveFileDialog(r);
@@ -135,7 +135,7 @@ void TEditorFiles::OpenMainFile() {
 // ------------------------------------------------------------ edit menu
 
 void TEditorFiles::ToggleReadOnly() {
-  TEditorTab* t = Current();
+  TEditorTab* t = Shown();
   if (!t) return;
   int slot = m_app.CurSlot;
   if (Hooks.IsProtectedDemo && Hooks.IsProtectedDemo(slot) && m_app.Settings.Editor.AlwaysProtect) {
@@ -151,7 +151,7 @@ void TEditorFiles::ToggleReadOnly() {
 }
 
 void TEditorFiles::ReplaceTabs() {
-  TEditorTab* t = Current();
+  TEditorTab* t = Shown();
   if (!t) return;
   IEditor& ed = *t->Editor;
   if (ed.HasSelection() && ed.SelMode() == TSelMode::Normal) ed.ReplaceTabs(ed.SelStart(), ed.SelLength());
@@ -161,7 +161,7 @@ void TEditorFiles::ReplaceTabs() {
 }
 
 void TEditorFiles::GoToLine() {
-  TEditorTab* t = Current();
+  TEditorTab* t = Shown();
   if (!t) return;
   IEditor& ed = *t->Editor;
   int count = ed.LineCount();
@@ -177,7 +177,7 @@ void TEditorFiles::GoToLine() {
 }
 
 void TEditorFiles::ClearMarkers() {
-  if (TEditorTab* t = Current()) t->Editor->ClearMarkers();
+  if (TEditorTab* t = Shown()) t->Editor->ClearMarkers();
 }
 
 void TEditorFiles::ShowFilePath() {
@@ -209,14 +209,14 @@ void TEditorFiles::OpenFilePath() {
 // ---------------------------------------------------------------- format
 
 void TEditorFiles::Format() {
-  TEditorTab* t = Current();
+  TEditorTab* t = Shown();
   if (!t || !IsFormatFile(t->FileName) || !m_formatter->Loaded() || t->Editor->LineCount() <= 4 ||
       t->Editor->ReadOnly()) {
     m_app.MsgBeep();
     return;
   }
   SaveCurrent();
-  t = Current();
+  t = Shown();
   if (!t) return;
   bool errorsShown = Hooks.ErrorPanelVisible && Hooks.ErrorPanelVisible();
   if (errorsShown || t->Editor->Modified()) {

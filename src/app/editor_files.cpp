@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/editor_marks.h"
@@ -121,9 +122,121 @@ bool TEditorFiles::OpenFile(const std::string& path, bool mayBeNew, bool protect
   return true;
 }
 
+bool TEditorFiles::OpenFileUnshown(const std::string& path, bool protect, const TTabPlace* place) {
+  if (SameText(ExtractFileExt(path), ".PCU")) return false;
+  std::string file = NativePath(path);
+  int slot = m_app.CurSlot;
+  tProjRec& s = Slot(slot);
+  int found = FindTab(slot, file);
+  if (found < 0 && file != path) found = FindTab(slot, path);
+  if (found >= 0) {
+    s.ActiveTab = found;
+    TEditorTab& t = *s.Tabs[static_cast<size_t>(found)];
+    if (place && t.Editor) ApplyPlace(*t.Editor, *place);
+    else if (place) t.Kept = *place;
+    if (place) ApplyProtection(t, protect);
+    m_app.View().TabsChanged(slot);
+    return true;
+  }
+  // A status call, no read: the text is read when the tab is first shown.
+  if (!FileExists(file)) {
+    m_app.Message(TMsgKind::Error, "File \"" + ShortenPath(path, 60) + "\" not found", mbOK);
+    return false;
+  }
+  // An error mark needs the text now.
+  for (const TErrPos& e : s.ErrorPositions) {
+    if (e.Line < 0 || e.FileName.empty()) continue;
+    if (!SameText(e.FileName, file) && !SameText(NativePath(e.FileName), file)) continue;
+    if (!OpenFile(path, false, protect)) return false;
+    TEditorTab* t = Current();
+    if (t && t->Editor && place) {
+      ApplyPlace(*t->Editor, *place);
+      ApplyProtection(*t, protect);
+    }
+    return true;
+  }
+  auto tab = std::make_unique<TEditorTab>();
+  tab->FileName = file;
+  tab->FileDate = UnixToDosDate(static_cast<int64_t>(std::time(nullptr)));
+  tab->Protected = protect;
+  tab->Caption = TabCaptionFor(file);
+  if (place) tab->Kept = *place;
+  if (ReadOnlyDestination(file)) m_app.MsgBeep();
+  s.Tabs.push_back(std::move(tab));
+  s.ActiveTab = static_cast<int>(s.Tabs.size()) - 1;
+  if (!s.MainFile.empty() && SameText(NativePath(s.MainFile), file)) s.MainEditor = s.Tabs.back().get();
+  m_app.View().TabsChanged(slot);
+  return true;
+}
+
+IEditor* TEditorFiles::EnsureLoaded(TEditorTab& tab) {
+  if (tab.Editor) return tab.Editor.get();
+  int slot = SlotOf(tab);
+  if (!LoadEditor(slot, tab)) return nullptr;
+  if (Slot(slot).CurEditor() == &tab) {
+    m_app.View().ActiveTabChanged(slot);
+    EditorStateChanged();
+  }
+  return tab.Editor.get();
+}
+
+bool TEditorFiles::LoadEditor(int slot, TEditorTab& tab) {
+  if (tab.Editor) return false;
+  tab.Editor = m_app.Editors().CreateEditor(slot);
+  if (!tab.Editor) return false;
+  PrepareEditor(tab);
+  // A file gone since the load shows empty, as a new file; one that cannot
+  // be read shows empty too but is never written over (see WriteTab).
+  if (!FileExists(tab.FileName)) {
+    m_app.Message(TMsgKind::Error, "File \"" + ShortenPath(tab.FileName, 60) + "\" not found", mbOK);
+  } else if (!LoadTab(tab)) {
+    tab.ReadFailed = true;
+    m_app.Message(TMsgKind::Error, "File \"" + ShortenPath(tab.FileName, 60) + "\" can not be read", mbOK);
+  }
+  AttachHandlers(slot, tab);
+  ApplyPlace(*tab.Editor, tab.Kept);
+  ApplyProtection(tab, tab.Protected);
+  m_app.View().TabsChanged(slot);
+  return true;
+}
+
+void TEditorFiles::ApplyPlace(IEditor& editor, const TTabPlace& place) {
+  int lastLine = std::max(0, editor.LineCount() - 1);
+  // The caret first: setting it scrolls, the top line then wins.
+  editor.SetCaret(std::max(0, place.CaretColumn), std::clamp(place.CaretLine, 0, lastLine));
+  editor.SetTopLine(std::clamp(place.TopLine, 0, lastLine));
+  for (int k = 0; k < static_cast<int>(place.Bookmarks.size()); ++k)
+    if (int line = place.Bookmarks[static_cast<size_t>(k)]; line >= 0) SetBookmark(editor, k, std::min(line, lastLine));
+}
+
+TTabPlace TEditorFiles::PlaceOf(const TEditorTab& tab) {
+  // A tab whose file could not be read keeps the place it was restored with.
+  if (!tab.Editor || tab.ReadFailed) return tab.Kept;
+  const IEditor& e = *tab.Editor;
+  TTabPlace p;
+  p.CaretLine = e.CaretLine();
+  p.CaretColumn = e.CaretColumn();
+  p.TopLine = e.TopLine();
+  for (int k = 0; k < static_cast<int>(p.Bookmarks.size()); ++k) {
+    int line = BookmarkLine(e, k);
+    p.Bookmarks[static_cast<size_t>(k)] = line >= 0 ? line : TTabPlace::NoBookmark;
+  }
+  return p;
+}
+
+bool TEditorFiles::ShowsProtected(const TEditorTab& tab) const {
+  if (tab.Editor) return tab.Editor->ReadOnly();
+  return (tab.Protected || ProjectReadOnly(SlotOf(tab))) && !IsListingFile(tab.FileName);
+}
+
+TEditorTab* TEditorFiles::Shown() {
+  TEditorTab* t = Current();
+  return t && EnsureLoaded(*t) ? t : nullptr;
+}
+
 bool TEditorFiles::OpenFileAt(const std::string& path, int line, int column, bool protect) {
   if (!OpenFile(path, false, protect)) return false;
-  TEditorTab* tab = Current();
+  TEditorTab* tab = Shown();
   if (!tab) return false;
   tab->Editor->SetCaret(column, line);
   tab->Editor->SetFocus();
@@ -150,10 +263,7 @@ TEditorTab* TEditorFiles::SetupTab(const std::string& path, bool isNew, bool pro
   tab->FileName = path;
   tab->FileDate = UnixToDosDate(static_cast<int64_t>(std::time(nullptr)));
   tab->Protected = protect;
-  TEditorLook look = BaseLook();
-  tab->Editor->ApplyLook(look);
-  tab->Editor->SetSelMode(m_columnSelection ? TSelMode::Column : TSelMode::Normal);
-  tab->Editor->SetAnalyzer(AnalyzerFor(path));
+  PrepareEditor(*tab);
 
   if (!isNew && FileExists(path)) {
     if (!LoadTab(*tab)) {
@@ -168,13 +278,23 @@ TEditorTab* TEditorFiles::SetupTab(const std::string& path, bool isNew, bool pro
   s.Tabs.push_back(std::move(tab));
   TEditorTab* t = s.Tabs.back().get();
   s.ActiveTab = static_cast<int>(s.Tabs.size()) - 1;
-  AttachEvents(slot, *t);
-  if (IsPascalFile(path) && Hooks.AttachPascalHandlers) Hooks.AttachPascalHandlers(slot, *t);
+  AttachHandlers(slot, *t);
   t->Editor->SetCaret(0, 0);
   t->Editor->SetTopLine(0);
   ApplyProtection(*t, protect);
   m_app.View().TabsChanged(slot);
   return t;
+}
+
+void TEditorFiles::PrepareEditor(TEditorTab& tab) {
+  tab.Editor->ApplyLook(BaseLook());
+  tab.Editor->SetSelMode(m_columnSelection ? TSelMode::Column : TSelMode::Normal);
+  tab.Editor->SetAnalyzer(AnalyzerFor(tab.FileName));
+}
+
+void TEditorFiles::AttachHandlers(int slot, TEditorTab& tab) {
+  AttachEvents(slot, tab);
+  if (IsPascalFile(tab.FileName) && Hooks.AttachPascalHandlers) Hooks.AttachPascalHandlers(slot, tab);
 }
 
 void TEditorFiles::AttachEvents(int slot, TEditorTab& tab) {
@@ -217,6 +337,12 @@ bool TEditorFiles::DiskChanged(const TEditorTab& tab) const {
 // ------------------------------------------------------------- protection
 
 void TEditorFiles::ApplyProtection(TEditorTab& tab, bool protect) {
+  if (!tab.Editor) {
+    // The look is applied when the tab is read; the flag is kept now.
+    tab.Protected = protect;
+    if (Current() == &tab) m_fileReadOnly = protect || ProjectReadOnly(SlotOf(tab));
+    return;
+  }
   const TEditorSettings& e = m_app.Settings.Editor;
   IEditor& ed = *tab.Editor;
   TEditorLook look = ed.Look();
@@ -255,11 +381,11 @@ void TEditorFiles::ApplyProtection(TEditorTab& tab, bool protect) {
 
 // ----------------------------------------------------------- active tab
 
-void TEditorFiles::ActivateTab(int index) {
+void TEditorFiles::ActivateTab(int index, bool show) {
   tProjRec& s = m_app.Cur();
   if (index < 0 || index >= static_cast<int>(s.Tabs.size())) return;
   s.ActiveTab = index;
-  TabActivated(m_app.CurSlot);
+  TabActivated(m_app.CurSlot, show);
 }
 
 void TEditorFiles::NotifyActiveFile(int slot) {
@@ -270,10 +396,12 @@ void TEditorFiles::NotifyActiveFile(int slot) {
   m_app.Host().SetBusy(false);
 }
 
-void TEditorFiles::TabActivated(int slot) {
+void TEditorFiles::TabActivated(int slot, bool show) {
   if (m_app.Closing) return;
   tProjRec& s = Slot(slot);
   TEditorTab* tab = s.CurEditor();
+  // The tab shown is read now, the first time it is shown.
+  if (tab && show) LoadEditor(slot, *tab);
   if (tab) {
     m_fileReadOnly = tab->Protected || s.ReadOnly;
     m_caption = "VARDO VESK32 [" + s.ProjectName + "]-[" + tab->FileName + "]";
@@ -320,7 +448,7 @@ TTabCaptionStyle TEditorFiles::CaptionStyle(int slot, int index) const {
   st.text = t.Caption;
   st.bold = index == s.ActiveTab;
   st.color = st.bold ? TabActiveColor : TabNormalColor;
-  if (t.Editor && t.Editor->ReadOnly()) st.color = TabProtectedColor;
+  if (ShowsProtected(t)) st.color = TabProtectedColor;
   return st;
 }
 

@@ -101,6 +101,21 @@ class TEditorFiles {
   // Sets up a new tab at the end of the current slot's tab bar. Null when
   // the file exists but cannot be read (reported).
   TEditorTab* SetupTab(const std::string& path, bool isNew, bool protect);
+  // Opens a file into the current slot without reading it (project load,
+  // "Open all project files"): a new tab keeps `place` (null: the top of
+  // the file) until it is shown; a tab already showing the file takes
+  // `place` and `protect` when given. A missing file is reported as by
+  // OpenFile. The tab becomes the slot's active one but is not shown: the
+  // caller activates the tab it wants shown in the end.
+  bool OpenFileUnshown(const std::string& path, bool protect, const TTabPlace* place);
+  // The one step every command that needs a tab's text goes through: a tab
+  // restored without its text gets its editor, reads its file and takes
+  // the place it kept. Null only when no editor can be made.
+  IEditor* EnsureLoaded(TEditorTab& tab);
+  // Where a tab stands: from its editor, or what it keeps until it is read.
+  static TTabPlace PlaceOf(const TEditorTab& tab);
+  // Whether a tab shows the protected look (known before it is read too).
+  bool ShowsProtected(const TEditorTab& tab) const;
   // Saves every modified editor of a slot (ask: confirmation per file).
   // False when a file the user did not decline stays unsaved (its save-as
   // was cancelled or the write failed).
@@ -111,8 +126,9 @@ class TEditorFiles {
   void ApplyProtection(TEditorTab& tab, bool protect);
   // Removes every tab of a slot (closing flag set meanwhile).
   void CloseAllTabs(int slot);
-  // Makes a tab of the current slot active.
-  void ActivateTab(int index);
+  // Makes a tab of the current slot active and shows it (show = false: the
+  // tab is only selected; its text is read by a later EnsureLoaded).
+  void ActivateTab(int index, bool show = true);
   // The main window caption for the current slot.
   std::string MainCaption() const;
   // Sets the caption from MainCaption() and tells the window.
@@ -181,6 +197,8 @@ class TEditorFiles {
   tProjRec& Slot(int slot) { return m_app.Slots[static_cast<size_t>(slot)]; }
   const tProjRec& Slot(int slot) const { return m_app.Slots[static_cast<size_t>(slot)]; }
   TEditorTab* Current() const { return m_app.Slots[static_cast<size_t>(m_app.CurSlot)].CurEditor(); }
+  // The current tab with its text read, or null.
+  TEditorTab* Shown();
   TEditorLook BaseLook() const;
   bool ProjectReadOnly(int slot) const { return Slot(slot).ReadOnly; }
   bool OpenProtection() const;
@@ -189,7 +207,14 @@ class TEditorFiles {
   int SlotOf(const TEditorTab& tab) const;
   std::string AnalyzerFor(const std::string& path) const;
 
-  void TabActivated(int slot);
+  void TabActivated(int slot, bool show = true);
+  // Creates the editor of a tab that has none and reads its file; false
+  // when the tab had an editor already or none could be made.
+  bool LoadEditor(int slot, TEditorTab& tab);
+  // Look, selection mode and syntax analyzer of a new editor.
+  void PrepareEditor(TEditorTab& tab);
+  void AttachHandlers(int slot, TEditorTab& tab);
+  static void ApplyPlace(IEditor& editor, const TTabPlace& place);
   // Tells the listeners which file the slot's active tab shows ("" for none).
   void NotifyActiveFile(int slot);
   void EditorStateChanged();

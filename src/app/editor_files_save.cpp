@@ -35,6 +35,11 @@ void TEditorFiles::WriteBackup(const std::string& path) {
 }
 
 bool TEditorFiles::WriteTab(TEditorTab& tab, const std::string& path) {
+  // The editor of a file that could not be read holds nothing of it.
+  if (tab.ReadFailed && SameText(path, tab.FileName)) {
+    m_app.Message(TMsgKind::Error, "File " + path + "\r\ncould not be read !\r\nthe file on disk is unchanged", mbOK);
+    return false;
+  }
   WriteBackup(path);
   if (!m_writer(path, tab.Editor->GetText())) {
     m_app.Message(TMsgKind::Error,
@@ -51,6 +56,7 @@ bool TEditorFiles::SaveTab(int slot, int index, bool allowSaveAs) {
   tProjRec& s = Slot(slot);
   if (index < 0 || index >= static_cast<int>(s.Tabs.size())) return false;
   TEditorTab& t = *s.Tabs[static_cast<size_t>(index)];
+  if (!EnsureLoaded(t)) return false;
   if (IsNoname(t.FileName)) return allowSaveAs && SaveTabAs(slot, index);
   if (ReadOnlyDestination(t.FileName)) {
     m_app.Message(TMsgKind::Error, ReadOnlyMessage(t.FileName), mbOK);
@@ -66,6 +72,7 @@ bool TEditorFiles::SaveTabAs(int slot, int index) {
   tProjRec& s = Slot(slot);
   if (index < 0 || index >= static_cast<int>(s.Tabs.size())) return false;
   TEditorTab& t = *s.Tabs[static_cast<size_t>(index)];
+  if (!EnsureLoaded(t)) return false;
   if (s.ActiveTab != index) {
     s.ActiveTab = index;
     if (slot == m_app.CurSlot) TabActivated(slot);
@@ -90,6 +97,7 @@ bool TEditorFiles::SaveTabAs(int slot, int index) {
   std::string old = t.FileName;
   t.FileName = path;
   t.Caption = caption;
+  t.ReadFailed = false;
   StoreDiskDate(t);
   ReleaseNoname(old);
   // The new name may bring another syntax analyzer and look.
@@ -127,7 +135,8 @@ bool TEditorFiles::SaveAllEditors(int slot, bool ask, bool allowSaveAs) {
   for (auto& t : s.Tabs) order.push_back(t.get());
   for (TEditorTab* t : order) {
     auto it = std::find_if(s.Tabs.begin(), s.Tabs.end(), [t](const auto& p) { return p.get() == t; });
-    if (it == s.Tabs.end() || !t->Editor->Modified()) continue;
+    // A tab not read yet holds nothing to save.
+    if (it == s.Tabs.end() || !t->Editor || !t->Editor->Modified()) continue;
     if (ask && m_app.Message(TMsgKind::Confirmation, ConfirmSaveText(t->FileName), mbYes | mbNo) != mbYes)
       continue;
     SaveTab(slot, static_cast<int>(it - s.Tabs.begin()), allowSaveAs);
@@ -168,7 +177,7 @@ void TEditorFiles::CloseTab(int slot, int index) {
   if (n == 0) s.ActiveTab = -1;
   else if (index < s.ActiveTab) --s.ActiveTab;
   else s.ActiveTab = std::min(s.ActiveTab, n - 1);
-  doomed->Editor->Clear();
+  if (doomed->Editor) doomed->Editor->Clear();
   doomed.reset();
   m_app.View().TabsChanged(slot);
 }
@@ -187,8 +196,10 @@ bool TEditorFiles::CloseFile() {
   }
   for (size_t i = 0; i < s.Tabs.size(); ++i)
     if (s.Tabs[i].get() == t) CloseTab(slot, static_cast<int>(i));
-  UpdateCaption();
   TEditorTab* now = s.CurEditor();
+  // The neighbour that becomes active is shown.
+  if (now) LoadEditor(slot, *now);
+  UpdateCaption();
   m_fileReadOnly = s.ReadOnly || (now && now->Protected);
   NotifyActiveFile(slot);
   m_app.View().ActiveTabChanged(slot);
@@ -229,9 +240,16 @@ void TEditorFiles::ReloadTab(TEditorTab& tab) {
     StoreDiskDate(tab);
     return;
   }
+  const bool firstRead = tab.ReadFailed;
+  tab.ReadFailed = false;
   bool readOnly = ReadOnlyDestination(tab.FileName);
   if (readOnly) m_app.MsgBeep();
   ApplyProtection(tab, readOnly);
+  // A tab whose first read failed goes where it was restored to.
+  if (firstRead) {
+    ApplyPlace(ed, tab.Kept);
+    return;
+  }
   ed.SetCaret(column, line);
   ed.SetTopLine(top);
 }
@@ -244,6 +262,8 @@ void TEditorFiles::CheckFileDates(bool silent) {
     bool changed = false;
     for (size_t i = 0; i < s.Tabs.size(); ++i) {
       TEditorTab& t = *s.Tabs[i];
+      // A tab not read yet reads the file as it is then when it is shown.
+      if (!t.Editor) continue;
       // A file never saved or gone from disk is not reloaded: that would
       // replace the text with nothing.
       if (IsNoname(t.FileName) || !FileExists(t.FileName) || !DiskChanged(t)) continue;

@@ -202,6 +202,7 @@ bool TErrorList::Protection() const {
 
 void TErrorList::ResetForRead() {
   tProjRec& slot = m_app.Cur();
+  // A tab not read yet has no marks.
   for (auto& tab : slot.Tabs) {
     if (!tab || !tab->Editor) continue;
     RemoveErrorMarks(*tab->Editor);
@@ -246,7 +247,7 @@ bool TErrorList::HandleError(int lineIndex, const std::string& text, bool positi
     std::string full = p.file.empty() ? std::string() : NativePath(ExpandPath(p.file, slot.ProjectFolder));
     bool opened = FileExists(full) && m_files.OpenFile(full, Protection());
     TEditorTab* tab = m_app.Cur().CurEditor();
-    if (!tab || !tab->Editor) return false;
+    if (!tab || !m_app.EditorFiles().EnsureLoaded(*tab)) return false;
     rec.file = tab->FileName;
     ++st.curEntry;
     IEditor& ed = *tab->Editor;
@@ -352,7 +353,8 @@ void TErrorList::GetNextError(int i) {
   const TErrRec& rec = st.table[static_cast<size_t>(i)];
   if (!FileExists(rec.file)) return;
   if (!rec.pcu && m_files.OpenFile(rec.file, Protection())) {
-    if (TEditorTab* tab = m_app.Cur().CurEditor(); tab && tab->Editor) JumpToErrorMark(*tab->Editor, i);
+    if (TEditorTab* tab = m_app.Cur().CurEditor(); tab && m_app.EditorFiles().EnsureLoaded(*tab))
+      JumpToErrorMark(*tab->Editor, i);
   }
   st.curMessage = m_rows[static_cast<size_t>(i)];
   st.curEntry = i;

@@ -296,7 +296,8 @@ void TToolExec::MakeBtnClick() {
   const tProjRec& slot = m_app.Cur();
   for (const auto& tab : slot.Tabs) {
     if (slot.MainFile.empty() || !SameText(tab->FileName, slot.MainFile)) continue;
-    if (tab->Editor->LineCount() > 0 && UpperCase(tab->Editor->GetLine(0)).find("{$OPTIMISE}") != std::string::npos) {
+    const IEditor* main = m_app.EditorFiles().EnsureLoaded(*tab);
+    if (main && main->LineCount() > 0 && UpperCase(main->GetLine(0)).find("{$OPTIMISE}") != std::string::npos) {
       OptimizeBtnClick();
       return;
     }

@@ -58,7 +58,10 @@ int ProjectShow(TCliContext& ctx, const std::string& arg) {
   std::printf("cpu: %s\n", slot.CPUname.c_str());
   std::printf("readonly: %d\n", slot.ReadOnly ? 1 : 0);
   for (const auto& tab : slot.Tabs) {
-    const IEditor& e = *tab->Editor;
+    // Shown as the tab would show itself once read.
+    const IEditor* ed = app.EditorFiles().EnsureLoaded(*tab);
+    if (!ed) continue;
+    const IEditor& e = *ed;
     std::printf("tab: %s caret=%d top=%d ro=%d\n", tab->FileName.c_str(), e.CaretLine() + 1, e.TopLine() + 1,
                 e.ReadOnly() ? 1 : 0);
   }

@@ -17,9 +17,29 @@
 
 namespace vesk {
 
+// Where a tab stands: caret, first visible line and bookmarks, all 0-based.
+struct TTabPlace {
+  static constexpr int NoBookmark = -1;
+  int CaretLine = 0;
+  int CaretColumn = 0;
+  int TopLine = 0;
+  std::array<int, 10> Bookmarks{NoBookmark, NoBookmark, NoBookmark, NoBookmark, NoBookmark,
+                                NoBookmark, NoBookmark, NoBookmark, NoBookmark, NoBookmark};
+  bool operator==(const TTabPlace&) const = default;
+};
+
 // The editor of one tab: the component plus the file it shows.
+//
+// A tab restored by a project load is not read at once: until it is first
+// shown or a command needs its text, Editor is null and Kept holds where
+// the tab stands. TEditorFiles::EnsureLoaded reads it and applies Kept.
 struct TEditorTab {
-  std::unique_ptr<IEditor> Editor;
+  std::unique_ptr<IEditor> Editor;  // null while the text is not read
+  bool Loaded() const { return Editor != nullptr; }
+  TTabPlace Kept;           // caret, top line and bookmarks until loaded
+  // The file could not be read when the tab was loaded: the editor shows
+  // nothing, and its text is never written over the file.
+  bool ReadFailed = false;
   std::string FileName;     // full path, or "NONAME" + number
   uint32_t FileDate = 0;    // DOS date-time of the file when loaded or saved
   bool Protected = false;   // protection switched on for this editor

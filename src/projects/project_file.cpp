@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "analysis/dictionary.h"
-#include "app/editor_marks.h"
 #include "build/tool_defs.h"
 #include "build/toolchain_files.h"
 #include "platform/file_io.h"
@@ -39,6 +38,9 @@ int FileKeyNumber(const std::string& key) {
   }
   return n;
 }
+
+// Lines beyond any real file; keeps the arithmetic on stored values sane.
+constexpr int kMaxStoredLine = 1 << 30;
 
 // A tab that was never saved has no file to reopen.
 bool IsUnsavedTab(const TEditorTab& tab) {
@@ -200,12 +202,14 @@ void TProjectFile::Load(const TProjectRef& ref) {
   RestoreTabs(slot);
   m_hooks.ReadSymbols(cur);
 
-  m_files.ActivateTab(slot.ActiveTab);
+  // Selected, not yet read: the tab shown in the end may be another one.
+  m_files.ActivateTab(slot.ActiveTab, false);
   std::string active = pi.ReadStr(kFiles, "File", "");
   active = active.empty() ? slot.MainFile : ProjectPath(active, slot.ProjectFolder);
 
   if (m_hooks.LoadErrorList(cur)) {
     // The error list governs the caret from here.
+    if (TEditorTab* tab = slot.CurEditor()) m_files.EnsureLoaded(*tab);
     slot.Loaded = true;
     m_app.View().ButtonsChanged();
     EndLoad();
@@ -216,7 +220,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
   for (size_t i = 0; !active.empty() && i < slot.Tabs.size(); ++i) {
     if (!SameText(slot.Tabs[i]->FileName, active)) continue;
     m_files.ActivateTab(static_cast<int>(i));
-    if (TEditorTab* tab = slot.CurEditor()) tab->Editor->SetFocus();
+    if (TEditorTab* tab = slot.CurEditor(); tab && m_files.EnsureLoaded(*tab)) tab->Editor->SetFocus();
     break;
   }
   slot.Loaded = true;
@@ -272,23 +276,25 @@ void TProjectFile::RestoreTabs(tProjRec& slot) {
     int caretY = pi.ReadInt(kFiles, "CaretY" + num, 1);
     // "AlwaysProtect" guards the demos; "AutoProtect" every other project.
     bool protect = pi.ReadBool(kFiles, "ReadOnly" + num, false) || ed.AutoProtect || m_app.OpensProtected(m_app.CurSlot);
-    if (!m_files.OpenFile(path, false, protect)) continue;
-    if (m_hooks.ErrorPanelShowing()) continue;
-    TEditorTab* tab = slot.CurEditor();
-    if (!tab || !tab->Editor) continue;
-    IEditor& e = *tab->Editor;
-    int lastLine = std::max(0, e.LineCount() - 1);
-    // The caret first: setting it scrolls, the stored top line then wins.
-    e.SetCaret(0, std::clamp(caretY, 0, lastLine));
-    e.SetTopLine(std::clamp(topLine - 1, 0, lastLine));
-    m_files.ApplyProtection(*tab, protect);
-    const std::string marks = "BookMarks" + num;
-    if (!pi.SectionExists(marks)) continue;
-    for (int k = 0; k <= 9; ++k) {
-      int x = pi.ReadInt(marks, "BookMarkX" + std::to_string(k), 0);
-      int y = pi.ReadInt(marks, "BookMarkY" + std::to_string(k), 0);
-      if (x != 0 || y != 0) SetBookmark(e, k, std::clamp(y, 0, lastLine));
+    // With the error list showing, the list places the caret.
+    if (m_hooks.ErrorPanelShowing()) {
+      m_files.OpenFileUnshown(path, protect, nullptr);
+      continue;
     }
+    // The tab keeps its place as data until it is shown; values are kept
+    // as read (within sane bounds), so a save before that writes them back.
+    TTabPlace place;
+    place.CaretLine = std::clamp(caretY, 0, kMaxStoredLine);
+    place.TopLine = std::clamp(topLine, 0, kMaxStoredLine) - 1;
+    const std::string marks = "BookMarks" + num;
+    if (pi.SectionExists(marks)) {
+      for (int k = 0; k <= 9; ++k) {
+        int x = pi.ReadInt(marks, "BookMarkX" + std::to_string(k), 0);
+        int y = pi.ReadInt(marks, "BookMarkY" + std::to_string(k), 0);
+        if (x != 0 || y != 0) place.Bookmarks[static_cast<size_t>(k)] = std::clamp(y, 0, kMaxStoredLine);
+      }
+    }
+    m_files.OpenFileUnshown(path, protect, &place);
   }
 }
 
@@ -326,18 +332,19 @@ void TProjectFile::SaveTabs(tProjRec& slot) {
   std::vector<std::pair<std::string, std::string>> files;
   int n = 0;
   for (const auto& tab : slot.Tabs) {
-    if (!tab->Editor || IsUnsavedTab(*tab)) continue;
+    if (IsUnsavedTab(*tab)) continue;
     const std::string num = std::to_string(++n);
-    const IEditor& e = *tab->Editor;
+    // A tab never shown writes back the place it was restored with.
+    const TTabPlace place = TEditorFiles::PlaceOf(*tab);
     files.emplace_back("File" + num, RelativePathTo(tab->FileName, slot.ProjectFolder));
-    files.emplace_back("TopLine" + num, std::to_string(e.TopLine() + 1));
-    files.emplace_back("CaretY" + num, std::to_string(e.CaretLine()));
+    files.emplace_back("TopLine" + num, std::to_string(place.TopLine + 1));
+    files.emplace_back("CaretY" + num, std::to_string(place.CaretLine));
     files.emplace_back("ReadOnly" + num, TIniEditor::BoolToStr(tab->Protected || slot.ReadOnly || autoProtect));
     // A bookmark on the first line is kept too: the mark "BookMarkX" = 1
     // restores it although its line is 0.
     std::vector<std::pair<std::string, std::string>> marks;
     for (int k = 0; k <= 9; ++k) {
-      int line = BookmarkLine(e, k);
+      int line = place.Bookmarks[static_cast<size_t>(k)];
       if (line < 0) continue;
       marks.emplace_back("BookMarkX" + std::to_string(k), "1");
       marks.emplace_back("BookMarkY" + std::to_string(k), std::to_string(line));
@@ -355,6 +362,9 @@ void TProjectFile::SaveTabs(tProjRec& slot) {
 void TProjectFile::OpenAllProjectFiles() {
   tProjRec& slot = m_app.Cur();
   const bool protect = m_app.OpensProtected(m_app.CurSlot);
+  // Every file gets a tab, read when it is first shown; the last one
+  // opened is shown, as if each had been opened in turn.
+  bool opened = false;
   for (const char* section : {"Units", "Includes"}) {
     TStrings keys;
     slot.ProjectIni->ReadSection(section, keys);
@@ -366,9 +376,10 @@ void TProjectFile::OpenAllProjectFiles() {
         m_app.Message(TMsgKind::Error, what + key + "\r" + "not found!", mbOK);
         continue;
       }
-      m_files.OpenFile(ProjectPath(stored, slot.ProjectFolder), false, protect);
+      opened = m_files.OpenFileUnshown(ProjectPath(stored, slot.ProjectFolder), protect, nullptr) || opened;
     }
   }
+  if (opened) m_files.ActivateTab(slot.ActiveTab);
 }
 
 }  // namespace vesk

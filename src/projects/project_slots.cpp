@@ -41,7 +41,7 @@ void TProjectSlots::Switch(int index, bool startingUp) {
   m_app.View().ButtonsChanged();
   m_files.ActivateTab(slot.ActiveTab);
 
-  if (TEditorTab* tab = slot.CurEditor()) {
+  if (TEditorTab* tab = slot.CurEditor(); tab && m_files.EnsureLoaded(*tab)) {
     const int tabIndex = slot.ActiveTab;
     const int caretLine = tab->Editor->CaretLine(), caretColumn = tab->Editor->CaretColumn();
     const int topLine = tab->Editor->TopLine();
@@ -52,13 +52,13 @@ void TProjectSlots::Switch(int index, bool startingUp) {
     // The error list may have moved the caret; the user's place wins.
     if (!startingUp && tabIndex < static_cast<int>(slot.Tabs.size())) {
       m_files.ActivateTab(tabIndex);
-      if (TEditorTab* back = slot.CurEditor()) {
+      if (TEditorTab* back = slot.CurEditor(); back && m_files.EnsureLoaded(*back)) {
         back->Editor->SetCaret(caretColumn, caretLine);
         back->Editor->SetTopLine(topLine);
       }
     }
   }
-  if (TEditorTab* tab = slot.CurEditor()) tab->Editor->SetFocus();
+  if (TEditorTab* tab = slot.CurEditor(); tab && m_files.EnsureLoaded(*tab)) tab->Editor->SetFocus();
   m_files.UpdateCaption();
   m_app.View().ProjectPagesChanged();
 }

@@ -35,8 +35,11 @@ TSearchText TextOf(const tProjRec& slot, const std::string& path, const std::str
 std::vector<TSearchText> OpenFileTexts(const tProjRec& slot) {
   std::vector<TSearchText> texts;
   for (const auto& tab : slot.Tabs) {
-    if (!tab || !tab->Editor || IsListing(tab->FileName)) continue;
-    texts.push_back({tab->FileName, true, tab->Editor->GetText(), {}});
+    if (!tab || IsListing(tab->FileName)) continue;
+    // A tab whose text was not read yet would read the file as it is now:
+    // the search reads that file itself, no editor is made for it.
+    if (!tab->Editor) texts.push_back({tab->FileName, false, {}, {}});
+    else texts.push_back({tab->FileName, true, tab->Editor->GetText(), {}});
   }
   return texts;
 }

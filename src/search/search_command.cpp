@@ -59,7 +59,7 @@ TFindInFilesParams TFindInFilesCommand::Preset() const {
   const tProjRec& slot = m_app.Slots[static_cast<size_t>(m_app.CurSlot)];
   p.projectSelectable = !slot.ProjectFile.empty();
   p.options = soWholeWords;
-  if (const TEditorTab* tab = slot.CurEditor(); tab && tab->Editor) {
+  if (TEditorTab* tab = slot.CurEditor(); tab && m_app.EditorFiles().EnsureLoaded(*tab)) {
     p.text = WordAtCaret(*tab->Editor);
     std::string folder = ExtractFilePath(tab->FileName);
     p.directory = folder + "*.pas";

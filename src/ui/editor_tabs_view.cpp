@@ -22,7 +22,43 @@ namespace {
 
 constexpr const char* kViewName = "EditorTabsView";
 
+constexpr const char* kPlaceholderTab = "vesk_unread_tab";
+
 QWidget* WidgetOf(const TEditorTab& tab) { return dynamic_cast<QWidget*>(tab.Editor.get()); }
+
+// The page of a tab whose text is not read yet: an empty widget that knows
+// its tab, replaced by the editor once the core has read the file.
+QWidget* PlaceholderOf(const QTabWidget& tw, const TEditorTab& tab) {
+  for (int i = 0; i < tw.count(); ++i) {
+    QWidget* w = tw.widget(i);
+    if (w && w->property(kPlaceholderTab).value<quintptr>() == reinterpret_cast<quintptr>(&tab)) return w;
+  }
+  return nullptr;
+}
+
+bool IsPlaceholder(const QWidget* w) { return w && w->property(kPlaceholderTab).isValid(); }
+
+// The page that shows a tab now: its editor, or the placeholder (made on
+// first need) while the text is not read.
+QWidget* PageOf(QTabWidget& tw, const TEditorTab& tab) {
+  if (QWidget* w = WidgetOf(tab)) {
+    // Read since the last sync: the editor takes the placeholder's place.
+    if (QWidget* old = PlaceholderOf(tw, tab)) {
+      int at = tw.indexOf(old);
+      const bool current = tw.currentIndex() == at;
+      tw.insertTab(at, w, tw.tabText(at));
+      tw.removeTab(at + 1);
+      if (current) tw.setCurrentIndex(at);
+      old->deleteLater();
+    }
+    return w;
+  }
+  if (QWidget* w = PlaceholderOf(tw, tab)) return w;
+  auto* w = new QWidget;
+  w->setObjectName("UnreadTab");
+  w->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
+  return w;
+}
 
 void InstallEditorTabs(TVESKMainForm& form) { new TEditorTabsView(form); }
 
@@ -136,8 +172,7 @@ void TEditorTabsView::SyncTabs(int slot) {
   m_syncing = true;
   int page = 0;
   for (auto& tab : s.Tabs) {
-    QWidget* w = WidgetOf(*tab);
-    if (!w) continue;
+    QWidget* w = PageOf(*tw, *tab);
     QString text = ToQ(tab->Caption);
     int at = tw->indexOf(w);
     if (at < 0) tw->insertTab(page, w, text);
@@ -146,7 +181,11 @@ void TEditorTabsView::SyncTabs(int slot) {
     ++page;
   }
   // Pages whose editor the core no longer has.
-  while (tw->count() > page) tw->removeTab(tw->count() - 1);
+  while (tw->count() > page) {
+    QWidget* w = tw->widget(tw->count() - 1);
+    tw->removeTab(tw->count() - 1);
+    if (IsPlaceholder(w)) w->deleteLater();
+  }
   if (s.ActiveTab >= 0 && s.ActiveTab < tw->count()) tw->setCurrentIndex(s.ActiveTab);
   m_syncing = false;
   tw->tabBar()->update();
@@ -163,11 +202,15 @@ void TEditorTabsView::OnCurrentChanged(int slot, int index) {
   QTabWidget* tw = m_form.SlotTabs(slot);
   QWidget* w = tw ? tw->widget(index) : nullptr;
   tProjRec& s = m_form.App().Slots[static_cast<size_t>(slot)];
-  for (size_t i = 0; i < s.Tabs.size(); ++i)
-    if (WidgetOf(*s.Tabs[i]) == w && static_cast<int>(i) != s.ActiveTab) {
+  for (size_t i = 0; i < s.Tabs.size(); ++i) {
+    const TEditorTab& tab = *s.Tabs[i];
+    const bool shows = WidgetOf(tab) ? WidgetOf(tab) == w : (w && PlaceholderOf(*tw, tab) == w);
+    if (shows && static_cast<int>(i) != s.ActiveTab) {
+      // Activating reads a tab shown for the first time.
       m_files.ActivateTab(static_cast<int>(i));
       return;
     }
+  }
 }
 
 // ---------------------------------------------------------------- tab bar

@@ -41,6 +41,7 @@
 #include "ui/print_support.h"
 #include "ui/qt_convert.h"
 #include "ui/qt_host.h"
+#include "ui/startup_marks.h"
 #include "ui/synt_memo.h"
 
 namespace vesk {
@@ -90,6 +91,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   m_app = std::make_unique<TVeskApp>(*m_host, *m_factory,
                                      programFolder.empty() ? ExecutableFolder() : programFolder);
   m_app->SetView(this);
+  StartupMark("settings_read");
   m_host->SetBusy(true);  // until the first activation has run
   m_factory->SetOnCreated([this](TSyntMemo& memo, int slot) {
     SetupMemo(memo);
@@ -106,6 +108,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   BuildStatusBar();
   RegisterKeyCommands();
   m_find = std::make_unique<TFindReplace>(*this);
+  StartupMark("widgets_built");
 
   // The baseline of connections the window made itself.
   std::map<QAction*, int> baseline;
@@ -120,6 +123,7 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   RestartAutoSave();
 
   for (TFeatureInstaller install : FeatureInstallers()) install(*this);
+  StartupMark("features_installed");
 
   // Anything nobody connected stays disabled: a menu entry never does nothing.
   for (auto& [name, a] : m_actions) {
@@ -272,7 +276,7 @@ TEditorTab* TVESKMainForm::CurrentTab() const { return m_app->Cur().CurEditor();
 
 TSyntMemo* TVESKMainForm::CurrentMemo() const {
   TEditorTab* tab = CurrentTab();
-  return tab ? dynamic_cast<TSyntMemo*>(tab->Editor.get()) : nullptr;
+  return tab ? dynamic_cast<TSyntMemo*>(m_app->EditorFiles().EnsureLoaded(*tab)) : nullptr;
 }
 
 std::vector<TSyntMemo*> TVESKMainForm::SlotMemos(int slot) const {
@@ -428,7 +432,7 @@ void TVESKMainForm::BuildLexerMenu() {
     group->addAction(a);
     connect(a, &QAction::triggered, this, [this, name] {
       TEditorTab* tab = CurrentTab();
-      if (!tab) {
+      if (!tab || !m_app->EditorFiles().EnsureLoaded(*tab)) {
         m_app->MsgBeep();
         return;
       }
@@ -439,7 +443,8 @@ void TVESKMainForm::BuildLexerMenu() {
   }
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     TEditorTab* tab = CurrentTab();
-    QString current = tab ? ToQ(tab->Editor->Analyzer()) : QString("\x01");
+    IEditor* ed = tab ? m_app->EditorFiles().EnsureLoaded(*tab) : nullptr;
+    QString current = ed ? ToQ(ed->Analyzer()) : QString("\x01");
     for (QAction* a : menu->actions()) a->setChecked(a->text() == current || (current.isEmpty() && a->text() == "(none)"));
   });
   menu->addSeparator();
@@ -501,6 +506,7 @@ void TVESKMainForm::showEvent(QShowEvent* e) {
   m_restored = true;
   RestoreWindow();
   LoadLexerLibrary();
+  StartupMark("lexers_loaded");
   // Without a window manager the window may never be activated; the first
   // activation then follows the first showing.
   QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
@@ -552,6 +558,7 @@ bool TVESKMainForm::event(QEvent* e) {
     StatusText(FromQ(static_cast<QStatusTipEvent*>(e)->tip()));
     return true;
   }
+  if (e->type() == QEvent::UpdateRequest) StartupMark("first_update");
   if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
     QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
   return QMainWindow::event(e);
@@ -560,11 +567,13 @@ bool TVESKMainForm::event(QEvent* e) {
 void TVESKMainForm::RunFirstActivation() {
   if (m_firstActivationDone) return;
   m_firstActivationDone = true;
+  StartupMark("activation_begin");
   for (QToolButton* b : m_toolBar->findChildren<QToolButton*>()) b->setAutoRaise(true);
   BuildConstantsMenu();
   auto steps = m_firstSteps;  // steps may add steps; those run next time never
   for (auto& [order, step] : steps) step();
   m_host->SetBusy(false);
+  StartupMark("activation_end");
 }
 
 // ---- keys -----------------------------------------------------------------------------
@@ -623,7 +632,7 @@ void TVESKMainForm::ApplyEditorOptions() {
   for (auto& tab : cur.Tabs) {
     if (auto* m = dynamic_cast<TSyntMemo*>(tab->Editor.get())) m->SetSyntaxStyles(styles);
     if (m_applyLook) m_applyLook(*tab);
-    else tab->Editor->ApplyLook(EditorLookFrom(s, tab->FileName, tab->Protected || cur.ReadOnly));
+    else if (tab->Editor) tab->Editor->ApplyLook(EditorLookFrom(s, tab->FileName, tab->Protected || cur.ReadOnly));
   }
   RestartAutoSave();
   emit editorOptionsApplied();

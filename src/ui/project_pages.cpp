@@ -17,6 +17,7 @@
 #include "ui/feature_installers.h"
 #include "ui/main_window.h"
 #include "ui/qt_convert.h"
+#include "ui/startup_marks.h"
 
 namespace vesk {
 
@@ -82,7 +83,9 @@ TProjectPagesView::TProjectPagesView(TVESKMainForm& form)
     RebuildReopenMenu();
     app.Host().SetBusy(true);
     m_form.setUpdatesEnabled(false);  // no painting of the half-restored slots
+    StartupMark("projects_restore");
     m_slots.RestoreLastProjects();
+    StartupMark("projects_restored");
     m_form.setUpdatesEnabled(true);
     app.Host().SetBusy(false);
     Sync();

@@ -68,13 +68,13 @@ TEST(ProjectFile, LoadThenCloseLeavesAnUnchangedProjectByteIdentical) {
   EXPECT_EQ(s.PageCaption, "Blinky");
   ASSERT_EQ(f.TabFiles(0), (std::vector<std::string>{f.dir / "proj/main.pas", f.dir / "proj/lib/util.pas"}));
   EXPECT_EQ(s.ActiveTab, 1);
-  IEditor& main = *s.Tabs[0]->Editor;
+  IEditor& main = f.Shown(*s.Tabs[0]);
   EXPECT_EQ(main.CaretLine(), 7);
   EXPECT_EQ(main.TopLine(), 2);
   EXPECT_EQ(BookmarkLine(main, 0), 0);
   EXPECT_EQ(BookmarkLine(main, 3), 12);
   EXPECT_FALSE(main.ReadOnly());
-  EXPECT_TRUE(s.Tabs[1]->Editor->ReadOnly());
+  EXPECT_TRUE(f.Shown(*s.Tabs[1]).ReadOnly());
   EXPECT_TRUE(f.host.messages.empty()) << f.host.LastText();
   // The active tab is refreshed last, so its caption form wins.
   EXPECT_EQ(f.app->EditorFiles().Caption(), "VARDO VESK32 [Blinky]-[" + (f.dir / "proj/lib/util.pas") + "]");
@@ -117,10 +117,10 @@ TEST(ProjectFile, SavesWhatChangedAndRestoresIt) {
   tProjRec& s = f.Slot(0);
   ASSERT_EQ(s.Tabs.size(), 2u);
   EXPECT_EQ(s.ActiveTab, 0);
-  EXPECT_EQ(s.Tabs[0]->Editor->CaretLine(), 40);
-  EXPECT_EQ(s.Tabs[0]->Editor->TopLine(), 30);
-  EXPECT_EQ(BookmarkLine(*s.Tabs[0]->Editor, 2), 33);
-  EXPECT_TRUE(s.Tabs[1]->Editor->ReadOnly());
+  EXPECT_EQ(f.Shown(*s.Tabs[0]).CaretLine(), 40);
+  EXPECT_EQ(f.Shown(*s.Tabs[0]).TopLine(), 30);
+  EXPECT_EQ(BookmarkLine(f.Shown(*s.Tabs[0]), 2), 33);
+  EXPECT_TRUE(f.Shown(*s.Tabs[1]).ReadOnly());
 }
 
 TEST(ProjectFile, FortyTabsSavedReopenAsThirtyTwo) {
@@ -222,7 +222,7 @@ TEST(ProjectFile, DemoProjectsAreLoadedReadOnly) {
     EXPECT_EQ(s.Demo, c.demo);
     EXPECT_EQ(s.ReadOnly, c.demo);
     ASSERT_EQ(s.Tabs.size(), 1u);
-    EXPECT_EQ(s.Tabs[0]->Editor->ReadOnly(), c.demo);
+    EXPECT_EQ(f.Shown(*s.Tabs[0]).ReadOnly(), c.demo);
     TIniEditor ini(f.dir / (c.folder + "Demo.ppro"));
     EXPECT_EQ(ini.ValueExists("MainParams", "ReadOnly"), c.demo);
   }
@@ -237,11 +237,11 @@ TEST(ProjectFile, DemoProjectStaysProtectedWhileAlwaysProtectIsOn) {
   int beeps = f.host.beeps;
   f.Slots().ToggleProjectReadOnly();
   EXPECT_TRUE(f.Slots().ProjectReadOnlyChecked());
-  EXPECT_TRUE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
+  EXPECT_TRUE(f.Shown(*f.Slot(0).Tabs[0]).ReadOnly());
   EXPECT_EQ(f.host.beeps, beeps + 1);
   // "File read only" cannot unprotect a file of it either.
   f.app->EditorFiles().ToggleReadOnly();
-  EXPECT_TRUE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
+  EXPECT_TRUE(f.Shown(*f.Slot(0).Tabs[0]).ReadOnly());
   EXPECT_TRUE(f.app->EditorFiles().FileReadOnlyChecked());
   EXPECT_TRUE(f.Slots().ProjectReadOnlyChecked());
   EXPECT_EQ(f.host.beeps, beeps + 2);
@@ -374,7 +374,7 @@ TEST(ProjectFile, LoadRunsTheOtherServicesSteps) {
     EXPECT_EQ(f.hooks.calls, c.calls);
     ASSERT_EQ(f.Slot(0).Tabs.size(), 1u);
     // With the panel showing the stored caret is not restored.
-    EXPECT_EQ(f.Slot(0).Tabs[0]->Editor->CaretLine(), c.panel ? 0 : 3);
+    EXPECT_EQ(f.Shown(*f.Slot(0).Tabs[0]).CaretLine(), c.panel ? 0 : 3);
   }
 }
 

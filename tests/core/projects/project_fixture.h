@@ -27,7 +27,8 @@ class RecordingHooks : public IProjectHooks {
   void LoadFunctionLists(int s) override { calls.push_back("functions " + std::to_string(s)); }
   bool LoadErrorList(int s) override {
     calls.push_back("errors " + std::to_string(s));
-    if (moveCaretTo >= 0 && app && app->Cur().CurEditor()) app->Cur().CurEditor()->Editor->SetCaret(0, moveCaretTo);
+    if (moveCaretTo >= 0 && app && app->Cur().CurEditor())
+      app->EditorFiles().EnsureLoaded(*app->Cur().CurEditor())->SetCaret(0, moveCaretTo);
     return panelShowing;
   }
   bool ErrorPanelShowing() const override { return panelShowing; }
@@ -92,6 +93,8 @@ class ProjectFixture {
   TProjectSlots& Slots() { return app->Projects(); }
   tProjRec& Slot(int i) { return app->Slots[static_cast<size_t>(i)]; }
   void Load(const std::string& name, char group = 'A') { app->Projects().LoadIntoCurrent(name, false, group); }
+  // The editor of a tab, read as when the tab is first shown.
+  IEditor& Shown(TEditorTab& tab) { return *app->EditorFiles().EnsureLoaded(tab); }
   std::vector<std::string> TabFiles(int slot) {
     std::vector<std::string> r;
     for (const auto& t : Slot(slot).Tabs) r.push_back(t->FileName);

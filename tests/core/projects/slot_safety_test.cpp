@@ -112,17 +112,17 @@ TEST(SlotSafety, AlwaysProtectGuardsDemosAndAutoProtectTheOthers) {
     f.Start();
     f.Load("Blink");
     ASSERT_EQ(f.Slot(0).Tabs.size(), 1u);
-    EXPECT_EQ(f.Slot(0).Tabs[0]->Editor->ReadOnly(), c.protectedTabs) << "restored tab";
+    EXPECT_EQ(f.Shown(*f.Slot(0).Tabs[0]).ReadOnly(), c.protectedTabs) << "restored tab";
     EXPECT_EQ(f.Slots().PageLook(0).Color, c.pageColor);
     // "AutoProtect" is about the files of the project file only.
     const bool openProtected = c.pageColor == PageProtectedColor;
     f.app->ProjectFile().OpenAllProjectFiles();
     ASSERT_EQ(f.Slot(0).Tabs.size(), 2u);
-    EXPECT_EQ(f.Slot(0).Tabs[1]->Editor->ReadOnly(), openProtected) << "unit";
+    EXPECT_EQ(f.Shown(*f.Slot(0).Tabs[1]).ReadOnly(), openProtected) << "unit";
     f.host.openAnswers.push_back({f.dir / (c.folder + "other.pas")});
     f.app->EditorFiles().OpenDialog();
     ASSERT_EQ(f.Slot(0).Tabs.size(), 3u);
-    EXPECT_EQ(f.Slot(0).Tabs[2]->Editor->ReadOnly(), openProtected) << "open command";
+    EXPECT_EQ(f.Shown(*f.Slot(0).Tabs[2]).ReadOnly(), openProtected) << "open command";
   }
 }
 

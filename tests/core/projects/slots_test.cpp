@@ -126,7 +126,7 @@ TEST(Slots, ClosingSavesFilesAsTheSettingsSay) {
     f.Start();
     f.Load("P1");
     ASSERT_EQ(f.Slot(0).Tabs.size(), 1u);
-    if (c.modify) f.Slot(0).Tabs[0]->Editor->ReplaceText("changed\r\n");
+    if (c.modify) f.Shown(*f.Slot(0).Tabs[0]).ReplaceText("changed\r\n");
     for (auto a : c.answers) f.host.answers.push_back(a);
     f.Slots().CloseCurrent();
     std::vector<std::string> expected;
@@ -266,14 +266,14 @@ TEST(Slots, ProjectReadOnlyFollowsTheEntries) {
   EXPECT_EQ(f.host.beeps, 1);
 
   f.Load("P1");
-  ASSERT_FALSE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
+  ASSERT_FALSE(f.Shown(*f.Slot(0).Tabs[0]).ReadOnly());
   f.Slots().ToggleProjectReadOnly();
   EXPECT_TRUE(f.Slots().ProjectReadOnlyChecked());
-  EXPECT_TRUE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
+  EXPECT_TRUE(f.Shown(*f.Slot(0).Tabs[0]).ReadOnly());
   EXPECT_EQ(f.Slots().PageLook(0).Color, PageProtectedColor);
   f.Slots().ToggleProjectReadOnly();
   EXPECT_FALSE(f.Slot(0).ReadOnly);
-  EXPECT_FALSE(f.Slot(0).Tabs[0]->Editor->ReadOnly());
+  EXPECT_FALSE(f.Shown(*f.Slot(0).Tabs[0]).ReadOnly());
   EXPECT_EQ(f.Slots().PageLook(0).Color, PageNormalColor);
   EXPECT_EQ(f.host.beeps, 1);
 

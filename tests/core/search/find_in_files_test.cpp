@@ -313,7 +313,7 @@ TEST(ProjectTexts, ProjectFilesAndOpenTabsInTheirOrder) {
   f.Load("Hay");
   tProjRec& slot = f.Slot(0);
   ASSERT_EQ(slot.Tabs.size(), 3u);
-  slot.Tabs[0]->Editor->ReplaceText("edited needle\r\n");  // unsaved
+  f.Shown(*slot.Tabs[0]).ReplaceText("edited needle\r\n");  // unsaved
 
   auto run = [](std::vector<TSearchText> texts, int where) {
     TFindInFiles s;
