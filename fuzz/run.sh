@@ -38,8 +38,11 @@ for t in "${targets[@]}"; do
   findings="$root/fuzz/findings/$t"
   log="$build/$t.log"
   mkdir -p "$work" "$findings" "$seeds"
+  # A target's keyword dictionary sits beside it as fuzz/<target>.dict.
+  dict=()
+  [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1
+    "${dict[@]}" -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -1)
