@@ -20,17 +20,9 @@
 #include <string_view>
 
 #include "analysis/container.h"
+#include "fuzz_check.h"
 
 namespace {
-
-// A failed check names itself before it stops the run.
-#define Check(ok)                                                          \
-  do {                                                                     \
-    if (!(ok)) {                                                           \
-      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (false)
 
 // Hands out at most `piece` bytes per read.
 class TPieceSource : public vesk::IByteSource {
@@ -83,11 +75,15 @@ int ReadInPieces(std::string_view bytes, uint16_t word, size_t piece, size_t blo
       vesk::OpenContainer(std::make_unique<TPieceSource>(bytes, piece), "r", word);
   Check(s != nullptr);
   foreign = vesk::ContainerIsForeign(s);
-  static uint8_t buf[4096];
-  for (;;) {
-    long n = vesk::ReadContainer(s, buf, block);
-    Check(n >= -1 && n <= static_cast<long>(block));
+  // Small blocks for the first bytes; past them a large member (deflate
+  // packs up to 1,032:1) is read on in large blocks, still to its end.
+  static uint8_t buf[65536];
+  for (size_t total = 0;;) {
+    const size_t want = total < 65536 ? block : sizeof buf;
+    long n = vesk::ReadContainer(s, buf, want);
+    Check(n >= -1 && n <= static_cast<long>(want));
     if (n <= 0) break;
+    total += static_cast<size_t>(n);
     if (out.size() < keep) out.append(reinterpret_cast<char*>(buf), std::min(static_cast<size_t>(n), keep - out.size()));
   }
   return vesk::CloseContainer(s);

@@ -19,17 +19,9 @@
 #include "analysis/project_info.h"
 #include "analysis/unit_infos.h"
 #include "app/ini_editor.h"
+#include "fuzz_check.h"
 
 namespace {
-
-// A failed check names itself before it stops the run.
-#define Check(ok)                                                          \
-  do {                                                                     \
-    if (!(ok)) {                                                           \
-      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (false)
 
 bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 
