@@ -21,6 +21,8 @@ const char* const kDelimLabels[4] = {"1. Comment Delim L", "2. Comment Delim L",
 const char* const kCodeNames[4] = {"Mask1L", "Mask2L", "Mask1R", "Mask2R"};
 
 QString DelimText(char c) { return c == '\0' ? QString() : QString(QChar(static_cast<unsigned char>(c))); }
+// A delimiter is one 8-bit character of the source text, shown as Latin-1.
+std::string DelimBytes(const QString& text) { return text.toLatin1().toStdString(); }
 }  // namespace
 
 TMaskDlg::TMaskDlg(QWidget* parent) : QDialog(parent) {
@@ -118,14 +120,14 @@ TMaskValues TMaskDlg::Values() const {
   v.FileMasks = JoinFileMasks(fm);
   char chars[4];
   for (int i = 0; i < 4; ++i) {
-    std::string t = FromQ(m_delim[i]->text());
+    std::string t = DelimBytes(m_delim[i]->text());
     chars[i] = t.empty() ? '\0' : t[0];
   }
   v.Comments = TCommentDelims{chars[0], chars[2], chars[1], chars[3]};
   return v;
 }
 
-void TMaskDlg::DelimEdited(int i) { m_code[i]->setText(ToQ(DelimCodeText(FromQ(m_delim[i]->text())))); }
+void TMaskDlg::DelimEdited(int i) { m_code[i]->setText(ToQ(DelimCodeText(DelimBytes(m_delim[i]->text())))); }
 
 void TMaskDlg::CodeEdited(int i) {
   char c = DelimFromCode(FromQ(m_code[i]->text()));

@@ -164,7 +164,7 @@ bool TQtHost::OpenWithAssociated(const std::string& path) {
 
 bool TQtHost::MoveToTrash(const std::string& path) { return QFile::moveToTrash(ToQ(path)); }
 
-void TQtHost::SetClipboardText(const std::string& text) { QApplication::clipboard()->setText(ToQ(text)); }
+void TQtHost::SetClipboardText(const std::string& text) { QApplication::clipboard()->setText(TextToQ(text)); }
 
 void TQtHost::PrintLines(const std::string& title, const std::vector<std::string>& lines) {
   QPrinter printer;

@@ -213,6 +213,15 @@ void TDeviceDlg::done(int result) {
 
 // --- TCharSetDlg ------------------------------------------------------------------------
 
+namespace {
+// The character table deals in the 8-bit codes of the target's strings,
+// shown as Latin-1, one byte a character.
+QString CodesToQ(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+std::string CodesFromQ(const QString& text) { return text.toLatin1().toStdString(); }
+}  // namespace
+
 TCharSetDlg::TCharSetDlg(TVeskApp& app, std::function<IEditor*()> currentEditor, QWidget* parent)
     : QDialog(parent), m_app(app), m_currentEditor(std::move(currentEditor)) {
   setObjectName("CharSetDlg");
@@ -221,7 +230,7 @@ TCharSetDlg::TCharSetDlg(TVeskApp& app, std::function<IEditor*()> currentEditor,
   m_main = NewGrid("MainGrid", CharMainRows, CharMainCols, 15, this);
   for (int r = 0; r < CharMainRows; ++r)
     for (int c = 0; c < CharMainCols; ++c) {
-      auto* item = new QTableWidgetItem(ToQ(std::string(1, static_cast<char>(MainCellCode(r, c)))));
+      auto* item = new QTableWidgetItem(CodesToQ(std::string(1, static_cast<char>(MainCellCode(r, c)))));
       item->setTextAlignment(Qt::AlignCenter);
       m_main->setItem(r, c, item);
     }
@@ -271,20 +280,20 @@ TCharSetDlg::TCharSetDlg(TVeskApp& app, std::function<IEditor*()> currentEditor,
   connect(m_main, &QTableWidget::currentCellChanged, this, [this](int r, int c) { CellChosen(true, r, c); });
   connect(m_control, &QTableWidget::currentCellChanged, this, [this](int r, int c) { CellChosen(false, r, c); });
   connect(m_append, &QPushButton::clicked, this, [this] {
-    m_table.SetCollection(FromQ(m_collection->text()));
+    m_table.SetCollection(CodesFromQ(m_collection->text()));
     m_table.Append();
-    m_collection->setText(ToQ(m_table.Collection()));
+    m_collection->setText(CodesToQ(m_table.Collection()));
   });
   connect(clear, &QPushButton::clicked, this, [this] {
     m_table.ClearCollection();
     m_collection->clear();
   });
   connect(copy, &QPushButton::clicked, this, [this] {
-    m_table.SetCollection(FromQ(m_collection->text()));
+    m_table.SetCollection(CodesFromQ(m_collection->text()));
     m_table.CopyToClipboard(m_app.Host());
   });
   connect(paste, &QPushButton::clicked, this, [this] {
-    m_table.SetCollection(FromQ(m_collection->text()));
+    m_table.SetCollection(CodesFromQ(m_collection->text()));
     if (!m_table.PasteTo(m_currentEditor ? m_currentEditor() : nullptr)) m_app.MsgBeep();
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -317,7 +326,7 @@ void TCharSetDlg::CellChosen(bool mainGrid, int row, int column) {
 }
 
 void TCharSetDlg::ShowChoice() {
-  m_char->setText(ToQ(m_table.Character()));
+  m_char->setText(CodesToQ(m_table.Character()));
   m_decimal->setText(ToQ(m_table.Decimal()));
   m_hex->setText(ToQ(m_table.Hex()));
 }

@@ -27,8 +27,10 @@ class TToolMenusFeature : public QObject {
     for (const TFixedTool& t : FixedTools()) {
       for (const char* name : {t.action, t.button}) {
         if (!name) continue;
-        if (QAction* a = form.Action(name))
+        if (QAction* a = form.Action(name)) {
           connect(a, &QAction::triggered, this, [this, &t] { m_menus.RunFixedTool(t); });
+          a->setEnabled(true);
+        }
       }
     }
     Connect("btnCalc", [this] { m_menus.RunCalculator(); });
@@ -68,7 +70,11 @@ class TToolMenusFeature : public QObject {
  private:
   template <class F>
   void Connect(const char* name, F f) {
-    if (QAction* a = m_form.Action(name)) connect(a, &QAction::triggered, this, f);
+    // The main window keeps entries off until a feature takes them.
+    if (QAction* a = m_form.Action(name)) {
+      connect(a, &QAction::triggered, this, f);
+      a->setEnabled(true);
+    }
   }
 
   bool EditorHasFocus() const {

@@ -146,7 +146,9 @@ void MainWindowTest::installersRunAndUnbuiltActionsAreDisabled() {
   QVERIFY(form.Action("actAbout")->isEnabled());
   QVERIFY(form.Action("actEditorOptions")->isEnabled());  // the window's own
   QVERIFY(form.Action("actKeyMapping")->isEnabled());
-  QVERIFY(form.Action("actShowFoundList")->property("vesk_unbuilt").toBool());
+  // The program update has no feature in this build.
+  QVERIFY(form.Action("actUpdate")->property("vesk_unbuilt").toBool());
+  QVERIFY(!form.Action("actShowFoundList")->property("vesk_unbuilt").toBool());
   for (QAction* a : form.Actions())
     if (a->property("vesk_unbuilt").toBool()) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
 }

@@ -36,7 +36,6 @@ class ToolMenusUiTest : public QObject {
   }
 
   void MenuEntriesAreConnected() {
-  QSKIP("Known fault: the tool menu window feature does not connect its entries yet (they stay disabled); the core tool menu tables cover the behaviour.");
     test::FakeHost host;
     TVESKMainForm form(&host, pf);
     for (const char* name : {"actCharSetEditor", "actDiskFormatter", "btnTerminal", "btnCalc", "actToolLocations",
@@ -57,7 +56,6 @@ class ToolMenusUiTest : public QObject {
   }
 
   void UserToolsMenuFollowsTheFile() {
-  QSKIP("Known fault: the user tools menu is not rebuilt by the window feature yet; the core tool menu tables cover the behaviour.");
     test::FakeHost host;
     TVESKMainForm form(&host, pf);
     form.RunFirstActivation();

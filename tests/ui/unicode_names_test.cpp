@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,23 +42,40 @@ const TName kNames[] = {
     {"CJK", "项目 文件夹", "源代码 '一'.pas"},
 };
 
-// Runs `action` on the file dialog once it is up (the static dialog
-// functions block until it closes).
-void WhenFileDialog(std::function<void(QFileDialog*)> action) {
+// Picks `path` in the file dialog once it is up and accepts it (the static
+// dialog functions block until it closes). An existing file is accepted once
+// the dialog's list holds it selected. Anything that stays
+// up (the dialog refusing the name, its message box) is closed after 3 s
+// so the test fails instead of hanging.
+void WhenFileDialog(const QString& path, bool mustExist) {
   auto* timer = new QTimer;
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, path, mustExist, ticks] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (++*ticks > 150) {
+      if (modal) modal->close();
+      if (!modal) {
+        timer->stop();
+        timer->deleteLater();
+      }
+      return;
+    }
+    auto* dlg = qobject_cast<QFileDialog*>(modal);
     if (!dlg || !dlg->isVisible()) return;
+    dlg->selectFile(path);
+    if (mustExist && dlg->selectedFiles() != QStringList{path}) return;
     timer->stop();
     timer->deleteLater();
-    action(dlg);
-    // A dialog that refused the name would block the test: it is cancelled.
-    QTimer::singleShot(500, dlg, [dlg] {
-      if (dlg->isVisible()) dlg->reject();
-    });
+    QMetaObject::invokeMethod(dlg, "accept");
   });
   timer->start();
+}
+
+// Types `text` as a keyboard with those letters would (QTest::keyClicks
+// takes ASCII only).
+void TypeText(QWidget* w, const QString& text) {
+  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 std::string Bytes(const QByteArray& b) { return std::string(b.constData(), static_cast<size_t>(b.size())); }
@@ -84,27 +102,26 @@ class UnicodeNamesTest : public QObject {
   void openAndSaveDialogsGiveTheFileSystemsBytes() {
     for (const TName& n : kNames) {
       TempDir dir;
-      const std::string existing = dir.Write(n.folder + "/" + n.file, "x\r\n");
+      // Qt's own file dialog reads a double quote in its name line as the
+      // start of a list of names, so the file names in it carry single
+      // quotes (folders keep theirs).
+      std::string file = n.file;
+      std::replace(file.begin(), file.end(), '"', '\'');
+      const std::string existing = dir.Write(n.folder + "/" + file, "x\r\n");
       TQtHost host;
       TFileDialogRequest r;
       r.title = "Open File";
       r.filters = {{"All files", "*.*"}};
       r.initialFolder = dir / n.folder;
-      WhenFileDialog([&](QFileDialog* d) {
-        d->selectFile(ToQ(existing));
-        QMetaObject::invokeMethod(d, "accept");
-      });
+      WhenFileDialog(ToQ(existing), true);
       const std::vector<std::string> chosen = host.OpenFileDialog(r);
       QVERIFY2(chosen.size() == 1u, n.language);
       QCOMPARE(chosen[0], existing);
       QVERIFY(FileExists(chosen[0]));
 
-      const std::string target = dir / (n.folder + "/neu " + n.file);
+      const std::string target = dir / (n.folder + "/neu " + file);
       r.title = "Save NONAME1 As";
-      WhenFileDialog([&](QFileDialog* d) {
-        d->selectFile(ToQ(target));
-        QMetaObject::invokeMethod(d, "accept");
-      });
+      WhenFileDialog(ToQ(target), false);
       QCOMPARE(host.SaveFileDialog(r), target);
     }
   }
@@ -134,7 +151,7 @@ class UnicodeNamesTest : public QObject {
 
       QLineEdit* edit = dlg.findChild<QLineEdit*>("NameEdit");
       edit->clear();
-      QTest::keyClicks(edit, QString::fromUtf8(n.folder.c_str()));
+      TypeText(edit, QString::fromUtf8(n.folder.c_str()));
       QCOMPARE(admin.Fields.Name, n.folder);
     }
   }
@@ -196,7 +213,7 @@ class UnicodeNamesTest : public QObject {
       memo.SetText(c.bytes);
       QCOMPARE(memo.GetText(), c.bytes);  // untouched: the same bytes
       memo.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-      QTest::keyClicks(&memo, QString::fromUtf8("ä€"));
+      TypeText(&memo, QString::fromUtf8("ä€"));
       QVERIFY2(memo.GetText() == c.bytes + c.typedBytes, c.name);
       const bool utf8 = c.typedBytes[0] != '\xe4';
       QCOMPARE(Bytes(memo.BytesOf(QString::fromUtf8("ä"))), c.typedBytes.substr(0, utf8 ? 2 : 1));
