@@ -31,6 +31,9 @@ $wrap env CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=R
 $wrap cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}" >>"$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log" >&2; exit 1; }
 
+# Undefined behaviour stops a run like a crash (UBSan would only print it).
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
 failed=0
 for t in "${targets[@]}"; do
   seeds="$root/fuzz/corpus/$t"
