@@ -3,47 +3,21 @@
 // once. (a) the file read into lines; (b) the whole reading with the
 // System and Project trees and the Unit page of unit 50.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "analysis/sym_nodes.h"
 #include "analysis/sym_reader.h"
+#include "bench_tools.h"
 #include "platform/file_io.h"
 
-extern char** environ;
-
 namespace {
-
-int Run(const std::string& program, const std::vector<std::string>& args) {
-  std::string path = std::string(VESK_PROGRAM_DIR) + "/" + program;
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The generated and compiled project, made once for all benchmarks.
 const std::string& SymbolFile() {
   static const std::string path = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-bench-XXXXXX").string();
-    std::string dir = std::string(mkdtemp(tmpl.data())) + "/gen";
-    if (Run("korvogen", {dir, "100", "500", "rom"}) != 0 || Run("korvoc", {dir + "/Gen.ppro"}) != 0) return std::string();
-    return dir + "/Gen.u";
+    std::string dir = vesk::bench::GeneratedProject(100, 500, true, true);
+    return dir.empty() ? dir : dir + "Gen.u";
   }();
   return path;
 }

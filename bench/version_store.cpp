@@ -3,48 +3,20 @@
 // a fresh folder and `sync -f` on it. Both targets are fresh each
 // iteration and lie on the same file system as the project.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "archive/version_archive.h"
 #include "bench_host.h"
+#include "bench_tools.h"
 #include "projects/project_file.h"
-
-extern char** environ;
 
 namespace {
 
-int Spawn(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The generated project, made once for all benchmarks.
 const std::string& GenFolder() {
-  static std::string folder = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-bench-XXXXXX").string();
-    std::string dir = std::string(mkdtemp(tmpl.data())) + "/gen/";
-    if (Spawn(std::string(VESK_PROGRAM_DIR) + "/korvogen", {dir, "100", "200"}) != 0) return std::string();
-    return dir;
-  }();
+  static const std::string folder = vesk::bench::GeneratedProject(100, 200, false, false);
   return folder;
 }
 
@@ -97,8 +69,8 @@ void BM_CopyAndSync(benchmark::State& state) {
     std::filesystem::remove_all(target);
     std::filesystem::create_directories(target);
     state.ResumeTiming();
-    if (Spawn("cp", {"-r", gen + "Gen.ppro", gen + "Gen.pas", gen + "units", target + "/"}) != 0 ||
-        Spawn("sync", {"-f", target}) != 0)
+    if (vesk::bench::RunQuiet("cp", {"-r", gen + "Gen.ppro", gen + "Gen.pas", gen + "units", target + "/"}) != 0 ||
+        vesk::bench::RunQuiet("sync", {"-f", target}) != 0)
       state.SkipWithError("cp or sync failed");
   }
   std::filesystem::remove_all(target);

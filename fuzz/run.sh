@@ -31,6 +31,9 @@ $wrap env CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=R
 $wrap cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}" >>"$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log" >&2; exit 1; }
 
+# Undefined behaviour stops a run like a crash (UBSan would only print it).
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
 failed=0
 for t in "${targets[@]}"; do
   seeds="$root/fuzz/corpus/$t"
@@ -38,8 +41,11 @@ for t in "${targets[@]}"; do
   findings="$root/fuzz/findings/$t"
   log="$build/$t.log"
   mkdir -p "$work" "$findings" "$seeds"
+  # A target's keyword dictionary sits beside it as fuzz/<target>.dict.
+  dict=()
+  [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1
+    "${dict[@]}" -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -1)

@@ -25,6 +25,13 @@ constexpr auto kIdleConnection = std::chrono::seconds(5);
 // More unfinished connections than this are not kept open.
 constexpr size_t kMaxPending = 64;
 
+// This program's effective user. It never changes while the program runs;
+// asking once spares a system call on every send and every connection.
+uid_t SelfUid() {
+  static const uid_t uid = ::geteuid();
+  return uid;
+}
+
 int RemainingMs(TClock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
@@ -136,7 +143,7 @@ TLinkAddress LinkAddress(const std::string& folder, const std::string& name) {
     ::chmod(folder.c_str(), 0700);  // whatever the umask left
     if (::lstat(folder.c_str(), &st) != 0) return a;
   }
-  if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) a.state = TLinkFolderState::Ok;
+  if (S_ISDIR(st.st_mode) && st.st_uid == SelfUid() && (st.st_mode & 077) == 0) a.state = TLinkFolderState::Ok;
   return a;
 }
 
@@ -222,12 +229,27 @@ TLinkSendResult LinkSend(const std::string& socketPath, uint32_t id, std::string
   result.status = TLinkSendStatus::NoAnswer;
   if (c == TConnect::Busy) return result;
   TLinkPeer peer;
-  if (!peerOf || !peerOf(fd, peer) || peer.uid != ::geteuid()) {
+  if (!peerOf || !peerOf(fd, peer) || peer.uid != SelfUid()) {
     result.status = TLinkSendStatus::NoReceiver;
     return result;
   }
 
-  const std::string frame = EncodeLinkFrame(id, bytes);
+  // The usual block (a parameter line) is framed on the stack; only large
+  // ones take the heap.
+  char small[4096];
+  std::string large;
+  std::string_view frame;
+  if (bytes.size() <= sizeof small - 8) {
+    for (int i = 0; i < 4; ++i) {
+      small[i] = static_cast<char>((id >> (8 * i)) & 0xFF);
+      small[4 + i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xFF);
+    }
+    if (!bytes.empty()) std::memcpy(small + 8, bytes.data(), bytes.size());
+    frame = std::string_view(small, 8 + bytes.size());
+  } else {
+    large = EncodeLinkFrame(id, bytes);
+    frame = large;
+  }
   size_t sent = 0;
   while (sent < frame.size()) {
     ssize_t w = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
@@ -322,7 +344,7 @@ void TLinkReceiver::AcceptOne() {
     }
     TLinkPeer peer;
     // Another user's connection is closed unread.
-    if (!m_peerOf || !m_peerOf(fd, peer) || peer.uid != ::geteuid() || m_conns.size() >= kMaxPending) {
+    if (!m_peerOf || !m_peerOf(fd, peer) || peer.uid != SelfUid() || m_conns.size() >= kMaxPending) {
       ::close(fd);
       continue;
     }
@@ -368,29 +390,32 @@ bool TLinkReceiver::ReadConn(TConn& c, const THandler& handler, int& handled) {
 
 int TLinkReceiver::Pump(int timeoutMs, const THandler& handler) {
   if (m_listen < 0) return 0;
-  std::vector<pollfd> fds;
-  fds.push_back({m_listen, POLLIN, 0});
-  for (const TConn& c : m_conns) fds.push_back({c.fd, POLLIN, 0});
-  int n = ::poll(fds.data(), fds.size(), timeoutMs);
+  // The poll list is kept between calls: a pump per message costs no
+  // allocation.
+  m_pollFds.clear();
+  m_pollFds.push_back({m_listen, POLLIN, 0});
+  for (const TConn& c : m_conns) m_pollFds.push_back({c.fd, POLLIN, 0});
+  int n = ::poll(m_pollFds.data(), m_pollFds.size(), timeoutMs);
   int handled = 0;
   if (n < 0) return 0;
   const size_t known = m_conns.size();
-  if (fds[0].revents) AcceptOne();
+  if (m_pollFds[0].revents) AcceptOne();
   const auto now = TClock::now().time_since_epoch().count();
   const auto idle = std::chrono::duration_cast<TClock::duration>(kIdleConnection).count();
-  std::vector<TConn> keep;
+  size_t kept = 0;
   for (size_t i = 0; i < m_conns.size(); ++i) {
     TConn& c = m_conns[i];
     // Fresh connections are read at once: their sender wrote right away.
-    bool ready = i >= known || fds[i + 1].revents != 0;
+    bool ready = i >= known || m_pollFds[i + 1].revents != 0;
     if (ready && !ReadConn(c, handler, handled)) continue;
     if (c.fd >= 0 && now - c.lastActive > idle) {
       ::close(c.fd);
       continue;
     }
-    keep.push_back(std::move(c));
+    if (kept != i) m_conns[kept] = std::move(c);
+    ++kept;
   }
-  m_conns = std::move(keep);
+  m_conns.resize(kept);
   return handled;
 }
 

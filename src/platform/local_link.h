@@ -12,6 +12,7 @@
 // group or other bits; a receiver drops connections of other users unread
 // and a sender refuses receivers of other users, so nobody else can read
 // or inject a block.
+#include <poll.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -146,6 +147,7 @@ class TLinkReceiver {
   dev_t m_dev = 0;
   ino_t m_ino = 0;
   std::vector<TConn> m_conns;
+  std::vector<pollfd> m_pollFds;
   TLinkPeerFn m_peerOf = SocketPeer;
 };
 

@@ -1,8 +1,12 @@
 #include "reference/reference_lists.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cctype>
+#include <string_view>
 
 #include "build/tool_defs.h"
 #include "platform/paths.h"
@@ -11,38 +15,52 @@ namespace vesk {
 
 namespace {
 
-namespace fs = std::filesystem;
+// The order of the two texts in capitals (as UpperCase writes them),
+// worked out byte by byte so no upper-cased copies are made.
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 // Sorts by the shown text without case; equal texts by the real name, so
 // the order never depends on the file system.
 void SortEntries(TRefList& list) {
-  std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) keys.emplace_back(UpperCase(list[i].shown), i);
-  std::sort(keys.begin(), keys.end(), [&list](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return list[a.second].path < list[b.second].path;
+  std::sort(list.begin(), list.end(), [](const TRefEntry& a, const TRefEntry& b) {
+    int c = CompareNoCase(a.shown, b.shown);
+    return c != 0 ? c < 0 : a.path < b.path;
   });
-  TRefList sorted;
-  sorted.reserve(list.size());
-  for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
-  list = std::move(sorted);
 }
 
 // Calls fn(name, path) for every regular file of the folder whose
-// extension is `ext` (without case).
+// extension is `ext` (without case). Read with readdir: the entry's type
+// comes with its name, so only links (followed: a link to a file counts)
+// and file systems that give no type cost a stat; no path objects are
+// built for the names passed over.
 template <class Fn>
 void ForEachFile(const std::string& folder, const std::string& ext, Fn fn) {
-  std::string native = NativePath(IncludeTrailingDelim(folder));
-  std::error_code ec;
-  fs::directory_iterator it(native, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code fe;
-    if (!it->is_regular_file(fe)) continue;
-    std::string name = it->path().filename().string();
+  const std::string native = NativePath(IncludeTrailingDelim(folder));
+  DIR* dir = ::opendir(native.c_str());
+  if (!dir) return;
+  const int fd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
     if (name.size() <= ext.size() || !EndsWithNoCase(name, ext)) continue;
-    fn(name, it->path().string());
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      regular = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (!regular) continue;
+    std::string path;
+    path.reserve(native.size() + name.size());
+    path.append(native).append(name);
+    fn(std::string(name), std::move(path));
   }
+  ::closedir(dir);
 }
 
 }  // namespace

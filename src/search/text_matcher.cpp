@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vesk {
 
 namespace {
@@ -96,6 +100,15 @@ bool TTextMatcher::Compile(const std::string& text, uint32_t options, const TReg
   const size_t len = m_folded.size();
   std::fill(std::begin(m_skip), std::end(m_skip), len);
   for (size_t i = 0; i + 1 < len; ++i) m_skip[static_cast<unsigned char>(m_folded[i])] = len - 1 - i;
+  auto rawBytes = [fold](unsigned char folded, unsigned char (&out)[2]) {
+    int found = 0;
+    for (int c = 0; c < 256; ++c) {
+      if (fold[c] == folded) out[found < 2 ? found++ : 1] = static_cast<unsigned char>(c);
+    }
+    if (found == 1) out[1] = out[0];
+  };
+  rawBytes(static_cast<unsigned char>(m_folded.front()), m_firstBytes);
+  rawBytes(static_cast<unsigned char>(m_folded.back()), m_lastBytes);
   m_never = false;
   return true;
 }
@@ -115,6 +128,36 @@ bool TTextMatcher::FindPlain(const unsigned char* t, size_t n, size_t from, TMat
   const bool whole = (m_options & soWholeWords) != 0;
   size_t i = from;
   const size_t end = n - len;  // last possible start
+#if defined(__SSE2__)
+  // Sixteen starts at a time: a start is a candidate when its first and
+  // its last byte both fold right; only candidates are compared whole.
+  // Starts are tried in order, so the first match found is the leftmost,
+  // as in the byte loop below, which finishes the tail.
+  {
+    const __m128i f0 = _mm_set1_epi8(static_cast<char>(m_firstBytes[0]));
+    const __m128i f1 = _mm_set1_epi8(static_cast<char>(m_firstBytes[1]));
+    const __m128i l0 = _mm_set1_epi8(static_cast<char>(m_lastBytes[0]));
+    const __m128i l1 = _mm_set1_epi8(static_cast<char>(m_lastBytes[1]));
+    while (i + 16 <= end + 1) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + len - 1));
+      const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
+      const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+      while (mask != 0) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+        mask &= mask - 1;
+        size_t k = 1;
+        while (k + 1 < len && fold[t[at + k]] == p[k]) ++k;
+        if (k + 1 >= len && (!whole || WordBounded(reinterpret_cast<const char*>(t), n, at, len))) {
+          m = {at, len};
+          return true;
+        }
+      }
+      i += 16;
+    }
+  }
+#endif
   while (i <= end) {
     const unsigned char c = fold[t[i + len - 1]];
     if (c == last) {

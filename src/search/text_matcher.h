@@ -86,6 +86,9 @@ class TTextMatcher {
   uint32_t m_options = 0;
   std::string m_folded;     // the plain text, folded unless case sensitive
   size_t m_skip[256] = {};  // skip distances over folded bytes
+  // The raw bytes that fold to the text's first and last byte (twice the
+  // same byte when only one does): the vector scan looks for both at once.
+  unsigned char m_firstBytes[2] = {}, m_lastBytes[2] = {};
   bool m_never = true;      // nothing can match (empty, or a line end in a plain text)
 };
 
