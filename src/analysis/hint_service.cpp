@@ -61,7 +61,12 @@ THintService::~THintService() {
   hooks.ActiveFileChanged.Remove(m_listener);
 }
 
-TEditorTab* THintService::Tab() const { return m_app.Cur().CurEditor(); }
+// Hints act on the editor the user sees: a restored tab whose text was
+// not read yet has no editor and nothing to hint at.
+TEditorTab* THintService::Tab() const {
+  TEditorTab* tab = m_app.Cur().CurEditor();
+  return tab && tab->Editor ? tab : nullptr;
+}
 
 tSlotSymbols& THintService::Table() { return m_symbols.Table(m_app.CurSlot); }
 
@@ -385,7 +390,7 @@ void THintService::StoreJmpRec() {
   if (s.Jumps.Count() >= TJumpStack::Capacity) {
     const TJmpRec& oldest = s.Jumps.Entries.front();
     const int t = m_app.EditorFiles().FindTab(m_app.CurSlot, oldest.FileName);
-    if (t >= 0) s.Tabs[static_cast<size_t>(t)]->Editor->RemoveMarker(oldest.Marker);
+    if (t >= 0 && s.Tabs[static_cast<size_t>(t)]->Editor) s.Tabs[static_cast<size_t>(t)]->Editor->RemoveMarker(oldest.Marker);
     s.Jumps.Entries.pop_front();
   }
   s.Jumps.Entries.push_back(std::move(e));
@@ -442,6 +447,7 @@ void THintService::TabChanged(int slot) {
   m_listingLine = -1;
   if (slot < 0 || slot >= TVeskApp::SlotCount) return;
   for (auto& t : m_app.Slots[static_cast<size_t>(slot)].Tabs) {
+    if (!t->Editor) continue;  // never shown: no mark, no link
     if (t->Editor->MarkedRow() >= 0) t->Editor->SetMarkedRow(-1);
     if (t->Editor->LinkRow() >= 0) t->Editor->SetLink(-1, 0, 0);
   }

@@ -177,8 +177,9 @@ void ErrorPanelTest::demoSampleWithAnErrorAndAWarning() {
   QLabel* count = form.StatusPanel(TStatusPanel::Errors);
   QCOMPARE(count->palette().color(QPalette::WindowText), QColor(Qt::red));
   bool red = false, green = false;
+  // Tabs without marks may still wait unread; the marked ones were read.
   for (const auto& tab : form.App().Cur().Tabs)
-    for (int i = 0; i < tab->Editor->GutterObjectCount(); ++i) {
+    for (int i = 0; tab->Editor && i < tab->Editor->GutterObjectCount(); ++i) {
       red |= tab->Editor->GutterObject(i).backColor == ErrorMarkColor;
       green |= tab->Editor->GutterObject(i).backColor == WarningMarkColor;
     }
