@@ -446,6 +446,9 @@ void THintService::TabChanged(int slot) {
   m_linkLine = m_linkCol = -1;
   m_listingLine = -1;
   if (slot < 0 || slot >= TVeskApp::SlotCount) return;
+  // Editors without the hint events (no Pascal file) report no edits: their
+  // line states are made again when they come to the front.
+  if (TEditorTab* cur = m_app.Slots[static_cast<size_t>(slot)].CurEditor()) m_caches[cur->Editor.get()].Invalidate();
   for (auto& t : m_app.Slots[static_cast<size_t>(slot)].Tabs) {
     if (!t->Editor) continue;  // never shown: no mark, no link
     if (t->Editor->MarkedRow() >= 0) t->Editor->SetMarkedRow(-1);
