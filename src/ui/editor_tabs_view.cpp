@@ -56,12 +56,12 @@ QWidget* PageOf(QTabWidget& tw, const TEditorTab& tab) {
     return page;
   }
   if (editor) return editor;
-  auto* page = new QWidget;
-  page->setObjectName("UnreadTab");
-  page->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
-  auto* layout = new QVBoxLayout(page);
+  auto* unread = new QWidget;
+  unread->setObjectName("UnreadTab");
+  unread->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
+  auto* layout = new QVBoxLayout(unread);
   layout->setContentsMargins(0, 0, 0, 0);
-  return page;
+  return unread;
 }
 
 void InstallEditorTabs(TVESKMainForm& form) { new TEditorTabsView(form); }
