@@ -1,5 +1,8 @@
 // Opening a 5 MB Pascal file into a tab and saving it (goal: under 150 ms
 // each). The editor is the in-memory one; the file work is the real one.
+//
+// record: open a 5 MB file into a tab | BM_OpenFiveMegabytes | - | ms<=150
+// record: save a 5 MB file | BM_SaveFiveMegabytes | - | ms<=150
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -8,6 +8,8 @@
 // The corpus: VESK_SEARCH_CORPUS names a folder made by
 //   gen_corpus.py DIR 5000 10
 // (5,000 files, 51 MB); the benchmark refuses to run without it.
+//
+// record: find in files against grep | BM_FindInFilesVsGrep:core_wall_ms/core_cpu_ms | BM_FindInFilesVsGrep:grep_wall_ms/grep_cpu_ms | -
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -3,6 +3,11 @@
 // start-up, and 100 single writes, each an atomic replace of the file.
 // Goal: all reads in under 1 ms while a change by another program is still
 // seen by the next call.
+//
+// record: settings read at start-up (all keys) | BM_ReadAllKeys_OldFile | - | ms<=1
+// record: settings read after an outside change | BM_ReadAllKeys_AfterOutsideChange | - | ms<=1
+// record: 100 settings writes | BM_100Writes | - | -
+// record: settings written at shut-down | BM_ShutDownWrite | - | -
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>

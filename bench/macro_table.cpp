@@ -1,6 +1,8 @@
 // Loading the keyboard macro table (19 sections, 38 values with 0xFE and
 // 0xFF bytes) against 38 plain ReadStr calls on the same file. Goal: at
 // most 1.2 times the plain reads.
+//
+// record: macro table load | BM_LoadMacroTable | BM_ThirtyEightReadStr | x<=1.2
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

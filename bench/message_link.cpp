@@ -2,6 +2,8 @@
 // answer, as the environment does) against the least a Unix socket can do
 // for the same bytes (connect, write the frame, read four bytes). Goal: the
 // send costs at most 1.5 times the bare round trip.
+//
+// record: message link send with answer | BM_SendWithAnswer | BM_BareUnixSocketRoundTrip | x<=1.5
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,6 +1,9 @@
 // Loading a project with 32 tabs of 200 KB each into a slot: the core's
 // share of the time to the first painted editor (the window adds painting
 // one editor). Closing writes the project file back.
+//
+// record: project load, 32 tabs of 200 KB | BM_LoadProject32x200K | - | -
+// record: project close, 32 tabs of 200 KB | BM_CloseProject32x200K | - | -
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -122,9 +122,14 @@ def load(name):
 def value(results, ref):
     """(wall, cpu, unit) of a reference, or an error text."""
     bm, _, counters = ref.partition(":")
-    if bm not in results[0]:
-        return results[1].get(bm, "not run")
-    e = results[0][bm]
+    # Run names carry the benchmark's options: BM_x/iterations:9/real_time.
+    def find(d):
+        return next((k for k in d if k == bm or k.startswith(bm + "/")), None)
+    k = find(results[0])
+    if k is None:
+        e = find(results[1])
+        return results[1][e] if e else "not run"
+    e = results[0][k]
     if not counters:
         return e["wall"], e["cpu"], "ms"
     wall, _, cpu = counters.partition("/")

@@ -2,6 +2,8 @@
 // them ".dsc", some with capital extensions) against a bare walk of the
 // same folder with std::filesystem::directory_iterator. Goal: at most 1.5
 // times the bare walk.
+//
+// record: supported device list, 2,000 files | BM_DeviceList | BM_BareDirectoryWalk | x<=1.5
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -2,6 +2,8 @@
 // every fourth constant in flash, made by korvogen and compiled by korvoc
 // once. (a) the file read into lines; (b) the whole reading with the
 // System and Project trees and the Unit page of unit 50.
+//
+// record: symbol file read with trees | BM_ReadSymFileAndTrees | BM_ReadIntoLines | -
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -2,6 +2,8 @@
 // marked) against what a person would type: `cp -r` of the same files into
 // a fresh folder and `sync -f` on it. Both targets are fresh each
 // iteration and lie on the same file system as the project.
+//
+// record: version store against cp -r and sync | BM_StoreVersion | BM_CopyAndSync | -
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "ui/main_window.h"
 #include "ui/startup_marks.h"
@@ -30,7 +31,13 @@ int main(int argc, char** argv) {
       std::printf("startup_ms=%lld\n", static_cast<long long>(clock.elapsed()));
       std::printf("startup_marks: %s\n", vesk::StartupMarksText().c_str());
       std::fflush(stdout);
-      QApplication::exit(0);
+      // "2": the marks of the work after the first paint too, a second later.
+      if (std::string(std::getenv("VESK_STARTUP_PROBE")) != "2") return QApplication::exit(0);
+      QTimer::singleShot(1000, &form, [] {
+        std::printf("startup_marks_after: %s\n", vesk::StartupMarksText().c_str());
+        std::fflush(stdout);
+        QApplication::exit(0);
+      });
     });
   }
   return app.exec();

@@ -135,7 +135,6 @@ bool TEditorFiles::OpenFileUnshown(const std::string& path, bool protect, const 
     if (place && t.Editor) ApplyPlace(*t.Editor, *place);
     else if (place) t.Kept = *place;
     if (place) ApplyProtection(t, protect);
-    m_app.View().TabsChanged(slot);
     return true;
   }
   // A status call, no read: the text is read when the tab is first shown.
@@ -165,7 +164,6 @@ bool TEditorFiles::OpenFileUnshown(const std::string& path, bool protect, const 
   s.Tabs.push_back(std::move(tab));
   s.ActiveTab = static_cast<int>(s.Tabs.size()) - 1;
   if (!s.MainFile.empty() && SameText(NativePath(s.MainFile), file)) s.MainEditor = s.Tabs.back().get();
-  m_app.View().TabsChanged(slot);
   return true;
 }
 

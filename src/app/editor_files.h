@@ -106,7 +106,8 @@ class TEditorFiles {
   // the file) until it is shown; a tab already showing the file takes
   // `place` and `protect` when given. A missing file is reported as by
   // OpenFile. The tab becomes the slot's active one but is not shown: the
-  // caller activates the tab it wants shown in the end.
+  // caller activates the tab it wants shown in the end, and tells the
+  // window once that the tabs changed (a restore adds many).
   bool OpenFileUnshown(const std::string& path, bool protect, const TTabPlace* place);
   // The one step every command that needs a tab's text goes through: a tab
   // restored without its text gets its editor, reads its file and takes

@@ -200,6 +200,7 @@ void TProjectFile::Load(const TProjectRef& ref) {
   if (!mainFile.empty()) BindStore(*slot.EnumIni, EnumFileName(slot.MainFile));
 
   RestoreTabs(slot);
+  m_app.View().TabsChanged(cur);
   m_hooks.ReadSymbols(cur);
 
   // Selected, not yet read: the tab shown in the end may be another one.
@@ -379,6 +380,7 @@ void TProjectFile::OpenAllProjectFiles() {
       opened = m_files.OpenFileUnshown(ProjectPath(stored, slot.ProjectFolder), protect, nullptr) || opened;
     }
   }
+  m_app.View().TabsChanged(m_app.CurSlot);
   if (opened) m_files.ActivateTab(slot.ActiveTab);
 }
 

@@ -7,6 +7,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "app/editor_files.h"
 #include "app/key_mapping.h"
@@ -27,7 +28,9 @@ constexpr const char* kPlaceholderTab = "vesk_unread_tab";
 QWidget* WidgetOf(const TEditorTab& tab) { return dynamic_cast<QWidget*>(tab.Editor.get()); }
 
 // The page of a tab whose text is not read yet: an empty widget that knows
-// its tab, replaced by the editor once the core has read the file.
+// its tab. The editor goes into it once the core has read the file, so the
+// page and the tab bar stay as they are (no page is replaced under the
+// mouse).
 QWidget* PlaceholderOf(const QTabWidget& tw, const TEditorTab& tab) {
   for (int i = 0; i < tw.count(); ++i) {
     QWidget* w = tw.widget(i);
@@ -38,26 +41,27 @@ QWidget* PlaceholderOf(const QTabWidget& tw, const TEditorTab& tab) {
 
 bool IsPlaceholder(const QWidget* w) { return w && w->property(kPlaceholderTab).isValid(); }
 
-// The page that shows a tab now: its editor, or the placeholder (made on
-// first need) while the text is not read.
+// The page that shows a tab: its editor, or the page made for it while its
+// text was not read (with the editor inside once read).
 QWidget* PageOf(QTabWidget& tw, const TEditorTab& tab) {
-  if (QWidget* w = WidgetOf(tab)) {
-    // Read since the last sync: the editor takes the placeholder's place.
-    if (QWidget* old = PlaceholderOf(tw, tab)) {
-      int at = tw.indexOf(old);
-      const bool current = tw.currentIndex() == at;
-      tw.insertTab(at, w, tw.tabText(at));
-      tw.removeTab(at + 1);
-      if (current) tw.setCurrentIndex(at);
-      old->deleteLater();
+  QWidget* editor = WidgetOf(tab);
+  // The page the editor went into travels with it (a slot moved to another
+  // tab widget takes its pages along).
+  QWidget* page = editor && IsPlaceholder(editor->parentWidget()) ? editor->parentWidget() : PlaceholderOf(tw, tab);
+  if (page) {
+    if (editor && editor->parentWidget() != page) {
+      page->layout()->addWidget(editor);
+      editor->show();
     }
-    return w;
+    return page;
   }
-  if (QWidget* w = PlaceholderOf(tw, tab)) return w;
-  auto* w = new QWidget;
-  w->setObjectName("UnreadTab");
-  w->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
-  return w;
+  if (editor) return editor;
+  auto* unread = new QWidget;
+  unread->setObjectName("UnreadTab");
+  unread->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
+  auto* layout = new QVBoxLayout(unread);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return unread;
 }
 
 void InstallEditorTabs(TVESKMainForm& form) { new TEditorTabsView(form); }
@@ -177,7 +181,8 @@ void TEditorTabsView::SyncTabs(int slot) {
     int at = tw->indexOf(w);
     if (at < 0) tw->insertTab(page, w, text);
     else if (at != page) tw->tabBar()->moveTab(at, page);
-    tw->setTabText(page, text);
+    // Each new text lays the bar out again.
+    if (tw->tabText(page) != text) tw->setTabText(page, text);
     ++page;
   }
   // Pages whose editor the core no longer has.
@@ -204,7 +209,8 @@ void TEditorTabsView::OnCurrentChanged(int slot, int index) {
   tProjRec& s = m_form.App().Slots[static_cast<size_t>(slot)];
   for (size_t i = 0; i < s.Tabs.size(); ++i) {
     const TEditorTab& tab = *s.Tabs[i];
-    const bool shows = WidgetOf(tab) ? WidgetOf(tab) == w : (w && PlaceholderOf(*tw, tab) == w);
+    QWidget* editor = WidgetOf(tab);
+    const bool shows = w && (editor == w || PlaceholderOf(*tw, tab) == w || (editor && editor->parentWidget() == w));
     if (shows && static_cast<int>(i) != s.ActiveTab) {
       // Activating reads a tab shown for the first time.
       m_files.ActivateTab(static_cast<int>(i));

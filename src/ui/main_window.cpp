@@ -102,8 +102,11 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
   setObjectName("VESKMainForm");
   resize(1024, 700);
   BuildActions();
+  StartupMark("actions_built");
   BuildMenus();
+  StartupMark("menus_built");
   BuildToolBar();
+  StartupMark("tool_bar_built");
   BuildCentre();
   BuildStatusBar();
   RegisterKeyCommands();
@@ -487,6 +490,21 @@ void TVESKMainForm::AddFirstActivationStep(std::function<void()> step, int order
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+void TVESKMainForm::AddAfterFirstPaintStep(std::function<void()> step) {
+  m_afterPaintSteps.push_back(std::move(step));
+}
+
+void TVESKMainForm::QueueAfterPaintSteps() {
+  if (m_afterPaintQueued) return;
+  m_afterPaintQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    auto steps = std::move(m_afterPaintSteps);
+    m_afterPaintSteps.clear();
+    for (auto& step : steps) step();
+    StartupMark("after_paint_steps");
+  });
+}
+
 void TVESKMainForm::AddShutdownStep(int step, std::function<void()> action) {
   m_shutdownSteps.emplace(step, [action = std::move(action)] {
     action();
@@ -558,7 +576,15 @@ bool TVESKMainForm::event(QEvent* e) {
     StatusText(FromQ(static_cast<QStatusTipEvent*>(e)->tip()));
     return true;
   }
-  if (e->type() == QEvent::UpdateRequest) StartupMark("first_update");
+  if (e->type() == QEvent::UpdateRequest) {
+    StartupMark("first_update");
+    // The window with the restored projects is painted: the rest follows.
+    if (m_firstActivationDone && !m_afterPaintQueued) {
+      bool done = QMainWindow::event(e);
+      QueueAfterPaintSteps();
+      return done;
+    }
+  }
   if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
     QTimer::singleShot(0, this, &TVESKMainForm::RunFirstActivation);
   return QMainWindow::event(e);
@@ -574,6 +600,8 @@ void TVESKMainForm::RunFirstActivation() {
   for (auto& [order, step] : steps) step();
   m_host->SetBusy(false);
   StartupMark("activation_end");
+  // A window that is never painted (minimised) gets the rest all the same.
+  QTimer::singleShot(1000, this, [this] { QueueAfterPaintSteps(); });
 }
 
 // ---- keys -----------------------------------------------------------------------------

@@ -128,6 +128,10 @@ class TVESKMainForm : public QMainWindow, public IMainView {
 
   // Hooks for features (see the top of this file).
   void AddFirstActivationStep(std::function<void()> step, int order = 100);
+  // Work the first painted window does not need (windows used later, their
+  // lists): runs once, after the first paint that follows the first
+  // activation. A feature whose command comes earlier runs its step itself.
+  void AddAfterFirstPaintStep(std::function<void()> step);
   void AddShutdownStep(int step, std::function<void()> action);
   // A step that may stop the exit (text the user meant to keep is unsaved):
   // false ends the shut-down there and the program goes on.
@@ -250,6 +254,9 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   std::function<void()> m_formatterSetup;
   bool m_restored = false;
   bool m_firstActivationDone = false;
+  std::vector<std::function<void()>> m_afterPaintSteps;
+  bool m_afterPaintQueued = false;
+  void QueueAfterPaintSteps();
   bool m_shutDown = false;
 };
 

@@ -27,22 +27,29 @@ class TProjectAdminFeature : public QObject {
     On("btnProject", TAdminEntry::LoadProject);
     On("actOpenExampleProject", TAdminEntry::ExampleProject);
     On("actNewProject", TAdminEntry::NewProject);
-    // The slot code restores the projects of the last run afterwards.
-    form.AddFirstActivationStep([this] {
-      Window();
-      m_admin.FillProjectLists();
-    }, 450);
+    // The window and its lists are not needed for the first paint.
+    form.AddAfterFirstPaintStep([this] { Prepare(); });
   }
 
   // The window belongs to the main window but must go before the core it uses.
   ~TProjectAdminFeature() override { delete m_dlg; }
 
   TProjectAdminDlg* Dialog() const { return m_dlg; }
-  std::string GroupLetter() const { return m_admin.GroupLetter(); }
+  std::string GroupLetter() {
+    Prepare();
+    return m_admin.GroupLetter();
+  }
 
  private:
   void On(const char* name, TAdminEntry entry) {
     if (QAction* a = m_form.Action(name)) connect(a, &QAction::triggered, this, [this, entry] { Run(entry); });
+  }
+
+  void Prepare() {
+    if (m_prepared) return;
+    m_prepared = true;
+    Window();
+    m_admin.FillProjectLists();
   }
 
   TProjectAdminDlg& Window() {
@@ -51,6 +58,7 @@ class TProjectAdminFeature : public QObject {
   }
 
   void Run(TAdminEntry entry) {
+    Prepare();
     TProjectAdminDlg& dlg = Window();
     if (QWidget* errors = m_form.ErrorPanelHost()) errors->hide();
     RunProjectAdmin(m_form.App(), m_admin, entry,
@@ -63,6 +71,7 @@ class TProjectAdminFeature : public QObject {
   TProjectAdmin m_admin;
   TAppAdminLink m_link;
   QPointer<TProjectAdminDlg> m_dlg;
+  bool m_prepared = false;
 };
 
 void InstallProjectAdmin(TVESKMainForm& form) { new TProjectAdminFeature(form); }

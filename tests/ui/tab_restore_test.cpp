@@ -37,7 +37,18 @@ class TabRestoreTest : public QObject {
   QTabWidget* Tabs() { return m_form->SlotTabs(0); }
   QTabBar* Bar() { return Tabs()->tabBar(); }
   tProjRec& Slot() { return App().Slots[0]; }
-  TSyntMemo* MemoOfPage(int i) { return dynamic_cast<TSyntMemo*>(Tabs()->widget(i)); }
+  // The editor a page shows: the page itself, or inside the page made for
+  // the tab before its text was read.
+  TSyntMemo* MemoOfPage(int i) {
+    QWidget* page = Tabs()->widget(i);
+    if (auto* memo = dynamic_cast<TSyntMemo*>(page)) return memo;
+    return page ? page->findChild<TSyntMemo*>() : nullptr;
+  }
+  QStringList PageTexts() {
+    QStringList l;
+    for (int i = 0; i < Tabs()->count(); ++i) l << Bar()->tabText(i);
+    return l;
+  }
 
  private slots:
   void init() {
@@ -74,7 +85,8 @@ class TabRestoreTest : public QObject {
     QCOMPARE(Bar()->tabText(2), QString("vier.inc"));
     QCOMPARE(Tabs()->currentIndex(), 0);
     QVERIFY(MemoOfPage(0) != nullptr);
-    QCOMPARE(Tabs()->widget(0), dynamic_cast<QWidget*>(Slot().Tabs[0]->Editor.get()));
+    QCOMPARE(dynamic_cast<IEditor*>(MemoOfPage(0)), Slot().Tabs[0]->Editor.get());
+    QVERIFY(MemoOfPage(0)->isVisible());
     for (int i : {1, 2}) {
       QVERIFY(!Slot().Tabs[size_t(i)]->Loaded());
       QVERIFY(Tabs()->widget(i) != nullptr);
@@ -103,8 +115,11 @@ class TabRestoreTest : public QObject {
         {1, 150, 119, {{1, 140}, {7, 160}}, true},
         {2, 310, 299, {}, false},
     };
+    const QStringList pages = PageTexts();
     for (const TCase& c : cases) {
       QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->tabRect(c.index).center());
+      // A click is no drag: the tabs keep their places.
+      QCOMPARE(PageTexts(), pages);
       QCOMPARE(Slot().ActiveTab, c.index);
       QCOMPARE(Tabs()->currentIndex(), c.index);
       TSyntMemo* memo = MemoOfPage(c.index);
@@ -128,6 +143,35 @@ class TabRestoreTest : public QObject {
     QCOMPARE(Tabs()->count(), 3);
     QVERIFY(MemoOfPage(0) != nullptr);
     QVERIFY(m_host.messages.empty());
+  }
+
+  void aClickOnAnUnshownTabInAScrolledBarMovesNoTab() {
+    // Enough tabs that the bar scrolls in a narrow window.
+    std::string files = "[MainParams]\r\n[Files]\r\n";
+    for (int i = 1; i <= 24; ++i) {
+      const std::string n = std::to_string(i);
+      m_dir.Write("Viele/datei" + n + ".pas", Numbered(50, "d" + n));
+      files += "File" + n + "=datei" + n + ".pas\r\n";
+    }
+    files += "File=datei12.pas\r\n";
+    m_dir.Write("Viele/Viele.ppro", files);
+    TIniEditor(m_dir / "prog/VESK32.ini").WriteStr("Projects_Brask", "A|Viele", m_dir / "Viele/Viele.ppro");
+    App().Projects().LoadIntoCurrent("Viele", false, 'A');
+    m_form->resize(500, 500);
+    QTRY_VERIFY(Bar()->width() < 500);
+    QCOMPARE(Slot().ActiveTab, 11);
+    const QStringList pages = PageTexts();
+    // The rightmost tab in sight, not the active one.
+    int target = -1;
+    for (int i = Tabs()->count() - 1; i >= 0 && target < 0; --i)
+      if (i != 11 && Bar()->rect().contains(Bar()->tabRect(i).center())) target = i;
+    QVERIFY(target >= 0);
+    QVERIFY(!Slot().Tabs[size_t(target)]->Loaded());
+    QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->tabRect(target).center());
+    QCOMPARE(Slot().ActiveTab, target);
+    QCOMPARE(PageTexts(), pages);
+    QCOMPARE(Slot().Tabs[size_t(target)]->Caption, "datei" + std::to_string(target + 1));
+    QVERIFY(MemoOfPage(target) != nullptr);
   }
 
   void anUnshownTabSavedWithTheProjectKeepsItsPlace() {
