@@ -4,7 +4,8 @@
 // larger or smaller than any real one are written out in full.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,26 +47,33 @@ TEST(ReportExtremes, RoutineSizeFromAddressesFarApart) {
   EXPECT_NE(rows[1].find("addr: $000100    size: 34"), std::string::npos) << rows[1];
 }
 
+// printf's fixed notation writes a double's exact value; for these
+// magnitudes there is no half to round, so it is the text expected.
+std::string Fixed(double v, int places) {
+  std::vector<char> buf(1200);
+  std::snprintf(buf.data(), buf.size(), "%.*f", places, v);
+  return buf.data();
+}
+
 TEST(ReportExtremes, ClocksAndBaudErrorsOfAnyMagnitude) {
   struct Case {
     double value;
-    std::string clock, baudError;
+    std::string clock;
   } cases[] = {
-      {1e300, "1" + std::string(294, '0') + ".000 MHz", "1" + std::string(300, '0') + ".00"},
-      {1.7976931348623157e308, "", ""},  // only checked for its shape below
-      {5e-324, "0.000 kHz", "0.00"},
-      {-1e300, "-1" + std::string(297, '0') + ".000 kHz", "-1" + std::string(300, '0') + ".00"},
+      {1e300, Fixed(1e300 / 1e6, 3) + " MHz"},
+      {1.7976931348623157e308, Fixed(1.7976931348623157e308 / 1e6, 3) + " MHz"},
+      {-1e300, Fixed(-1e300 / 1e3, 3) + " kHz"},
+      {5e-324, "0.000 kHz"},
+      {-5e-324, "0.000 kHz"},
   };
   for (const Case& c : cases) {
-    const std::string clock = ClockText(c.value), err = BaudErrorText(c.value);
-    if (!c.clock.empty()) EXPECT_EQ(clock, c.clock) << c.value;
-    if (!c.baudError.empty()) EXPECT_EQ(err, c.baudError) << c.value;
-    // Digits, at most one sign and one point: nothing from outside the number.
-    for (const std::string& t : {clock.substr(0, clock.find(' ')), err}) {
-      EXPECT_EQ(t.find_first_not_of("-.0123456789"), std::string::npos) << t;
-      EXPECT_LE(std::count(t.begin(), t.end(), '.'), 1) << t;
-    }
+    EXPECT_EQ(ClockText(c.value), c.clock) << c.value;
+    const std::string err = std::abs(c.value) < 1 ? "0.00" : Fixed(c.value, 2);
+    EXPECT_EQ(BaudErrorText(c.value), err) << c.value;
   }
+  // The real numbers still come out as before.
+  EXPECT_EQ(ClockText(7372800), "7.373 MHz");
+  EXPECT_EQ(BaudErrorText(-0.125), "-0.13");
 }
 
 }  // namespace
