@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -44,10 +45,26 @@ inline int RunQuiet(const std::string& program, const std::vector<std::string>& 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The folders NewTempFolder made; removed when the program ends, so runs
+// of every benchmark in a row leave nothing behind.
+inline std::vector<std::string>& MadeFolders() {
+  static struct TFolders {
+    std::vector<std::string> list;
+    ~TFolders() {
+      for (const std::string& f : list) {
+        std::error_code ec;
+        std::filesystem::remove_all(f, ec);
+      }
+    }
+  } folders;
+  return folders.list;
+}
+
 // A new empty folder under the temporary folder, with a final "/".
 inline std::string NewTempFolder() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return std::string();
+  MadeFolders().push_back(tmpl);
   return tmpl + "/";
 }
 

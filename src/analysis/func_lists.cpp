@@ -154,7 +154,9 @@ std::vector<std::string> OptimisedFunctionLines(std::string_view optText) {
     if (!ParseNumber(before, b)) b = 0;
     if (SameText(after, "REMOVED")) a = 0;
     else if (!ParseNumber(after, a)) a = b;
-    removed += b - a;
+    // Sizes come from a file: any 64-bit values may stand there, so the
+    // sum wraps instead of overflowing.
+    removed = static_cast<int64_t>(static_cast<uint64_t>(removed) + static_cast<uint64_t>(b) - static_cast<uint64_t>(a));
     out.push_back(PadField(name, 32) + PadField(before, 9) + " ->  " + after);
   }
   out.push_back(">>>>>>> Optimiser removed total <<<<<<<<");
@@ -186,7 +188,8 @@ std::vector<std::string> SymbolFileFunctionLines(std::string_view symbolText) {
     for (auto e = it + 1; e != lines.end(); ++e) {
       if (StartsWithNoCase(*e, "ENDFUNC")) {
         int64_t end = 0;
-        if (LineAddress(*e, end)) size = end - addr + 2;
+        // Addresses from the file may be anything: wrap, never overflow.
+        if (LineAddress(*e, end)) size = static_cast<int64_t>(static_cast<uint64_t>(end) - static_cast<uint64_t>(addr) + 2);
         break;
       }
     }

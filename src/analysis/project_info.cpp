@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "app/ini_editor.h"
 
@@ -65,9 +66,12 @@ std::string RoundDecimalText(std::string text, int places) {
   return (negative && !zero ? "-" : "") + out;
 }
 
+// Room for any finite double in fixed notation: 309 digits before the
+// point, or 0. and 323 zeros before the last digit of the smallest one.
 std::string ShortestText(double v) {
-  char buf[64];
+  char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  if (res.ec != std::errc()) return "0";
   return std::string(buf, res.ptr);
 }
 }  // namespace
