@@ -1,6 +1,8 @@
 // Keyboard macros in the main window: the service behind "Edit keyboard
 // &macros", reloaded with each project, and the key hook that plays a row
 // in the focused editor before key mapping, menu shortcuts and F9 see it.
+#include <cstring>
+#include <QGuiApplication>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,6 +39,28 @@ TSyntMemo* FocusedMemo(QObject* watched) {
 }  // namespace
 
 // Plays a row when its key is pressed in the focused editor.
+// With Shift held, Qt reports the symbol the keyboard layout puts on a
+// digit key ("!" for Shift+1 on a US keyboard); a macro on Ctrl+Shift+1
+// names the digit. The digit row is known by its X11 key codes (10..19,
+// any layout), else by the US symbols.
+TMacroKey MacroKeyOf(const QKeyEvent& k) {
+  QKeyCombination c = k.keyCombination();
+  const int key = c.key();
+  const bool isDigitOrLetter = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+  if ((k.modifiers() & Qt::ShiftModifier) && !isDigitOrLetter) {
+    int digit = -1;
+    const quint32 scan = k.nativeScanCode();
+    if (QGuiApplication::platformName() == "xcb" && scan >= 10 && scan <= 19) {
+      digit = scan == 19 ? 0 : static_cast<int>(scan) - 9;
+    } else if (key > 0x20 && key < 0x7F) {
+      static const char kUsShifted[] = ")!@#$%^&*(";
+      if (const char* p = std::strchr(kUsShifted, key)) digit = static_cast<int>(p - kUsShifted);
+    }
+    if (digit >= 0) c = QKeyCombination(k.modifiers(), static_cast<Qt::Key>(Qt::Key_0 + digit));
+  }
+  return MacroKeyFromQt(c);
+}
+
 class TMacroKeys : public QObject {
   Q_OBJECT
 
@@ -56,7 +80,7 @@ class TMacroKeys : public QObject {
     }
     TSyntMemo* memo = FocusedMemo(watched);
     if (!memo) return false;
-    TMacroKey key = MacroKeyFromQt(k->keyCombination());
+    TMacroKey key = MacroKeyOf(*k);
     if (t == QEvent::ShortcutOverride) {
       if (!m_service.Lookup(key)) return false;
       e->accept();  // the editor takes the key, not a menu shortcut

@@ -441,8 +441,9 @@ void TSyntMemo::SetSelectionBytes(int start, int length) {
   SendScintilla(SCI_SETSEL, start, start + length);
 }
 
-void TSyntMemo::InsertAtCaret(const std::string& text) {
-  if (isReadOnly() || text.empty()) return;
+void TSyntMemo::InsertAtCaret(const std::string& bytes) {
+  if (isReadOnly() || bytes.empty()) return;
+  const std::string text = InEncoding(bytes);
   long pos = SendScintilla(SCI_GETCURRENTPOS);
   SendScintilla(SCI_SETEMPTYSELECTION, pos);
   SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());

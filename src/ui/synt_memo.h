@@ -109,6 +109,9 @@ class TSyntMemo : public QsciScintilla, public IEditor {
   int ByteLength() const;
   // The bytes the buffer stores for `text` in the editor's encoding.
   QByteArray BytesOf(const QString& text) const;
+  // `text` as this editor stores it: 8-bit text becomes UTF-8 in a UTF-8
+  // editor; valid UTF-8 and any text of an 8-bit editor stay as they are.
+  std::string InEncoding(const std::string& text) const;
   // The selection is hidden while the editor has no focus ("Hide
   // selection (no focus)").
   bool SelectionHidden() const { return m_selectionHidden; }

@@ -23,7 +23,8 @@ namespace {
 const char* const kMacros =
     "[Macro1]\r\nHotKey=Ctrl+Shift+B\r\nMac=begin\xFF" "end;\r\n"
     "[Macro2]\r\nHotKey=F9\r\nMac=\xFE nine\r\n"
-    "[Macro3]\r\nHotKey=Shift+A\r\nMac=never\r\n";
+    "[Macro3]\r\nHotKey=Shift+A\r\nMac=never\r\n"
+    "[Macro4]\r\nHotKey=Ctrl+Shift+1\r\nMac=Gr\xFC\xDF" "e\r\n";
 
 class FakeBuild : public IBuildCommands {
  public:
@@ -53,6 +54,7 @@ class MacroEditTest : public QObject {
   void menuEntryNeedsALanguage();
   void editorsPlayMacrosBeforeShortcutsAndF9();
   void readOnlyEditorBeeps();
+  void shiftedDigitsAndEightBitTextPlay();
 };
 
 void MacroEditTest::keyCombinationsConvert_data() {
@@ -233,6 +235,38 @@ void MacroEditTest::readOnlyEditorBeeps() {
   QCOMPARE(m->GetText(), std::string("keep"));
   QCOMPARE(host.beeps, beeps + 1);
   form.SlotTabs(0)->removeTab(0);
+}
+
+// Ctrl+Shift+1 arrives as the symbol the layout puts over the 1 ("!" on a
+// US keyboard); the macro plays all the same. Its 8-bit text goes into a
+// UTF-8 file as characters and into an 8-bit file as bytes.
+void MacroEditTest::shiftedDigitsAndEightBitTextPlay() {
+  test::TempDir dir;
+  WriteProgramFolder(dir);
+  test::FakeHost host;
+  TVESKMainForm form(&host, dir.Path());
+  MacroServiceOf(form)->ReloadMacros();
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"UTF-8 file", "x", "Gr\xC3\xBC\xC3\x9F" "ex"},
+      {"8-bit file", "\xE4", "Gr\xFC\xDF" "e\xE4"},
+  };
+  for (const auto& c : cases) {
+    auto memo = std::unique_ptr<IEditor>(form.EditorFactory().CreateEditor(0));
+    auto* m = static_cast<TSyntMemo*>(memo.get());
+    form.SlotTabs(0)->addTab(m, "a.pas");
+    m->SetText(c.before);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    m->setFocus();
+    QTRY_VERIFY(m->hasFocus());
+    m->SetCaret(0, 0);
+    QTest::keyClick(m, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(m->GetText() == c.after, c.name);
+    form.SlotTabs(0)->removeTab(0);
+  }
 }
 
 QTEST_MAIN(MacroEditTest)

@@ -173,24 +173,35 @@ void ReferenceDlgsTest::charTableGridsAndFields() {
 }
 
 void ReferenceDlgsTest::charTablePastesBytesIntoTheEditor() {
-  test::TempDir dir;
-  test::FakeHost host;
-  TVESKMainForm form(&host, dir.Path());
-  form.App().Settings.Diverse.MsgBeep = true;
-  auto memo = form.EditorFactory().CreateEditor(0);
-  auto* m = static_cast<TSyntMemo*>(memo.get());
-  m->SetText("ab");
-  m->SetCaret(1, 0);
-  TCharSetDlg dlg(form.App(), [m]() -> IEditor* { return m; });
-  dlg.MainGrid()->setCurrentCell(3, 1);
-  dlg.AppendButton()->click();
-  Find<QPushButton>(dlg, "btnPasteEditor")->click();
-  QCOMPARE(m->GetText(), std::string("a\x81" "b"));
-  m->SetReadOnly(true);
-  int beeps = host.beeps;
-  Find<QPushButton>(dlg, "btnPasteEditor")->click();
-  QCOMPARE(m->GetText(), std::string("a\x81" "b"));
-  QCOMPARE(host.beeps, beeps + 1);
+  // The code goes in as the byte of an 8-bit file and as the character of
+  // a UTF-8 one (whose text must stay valid UTF-8).
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"8-bit file", "a\xE4" "b", "a\x81\xE4" "b"},
+      {"UTF-8 file", "ab", "a\xC2\x81" "b"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::FakeHost host;
+    TVESKMainForm form(&host, dir.Path());
+    form.App().Settings.Diverse.MsgBeep = true;
+    auto memo = form.EditorFactory().CreateEditor(0);
+    auto* m = static_cast<TSyntMemo*>(memo.get());
+    m->SetText(c.before);
+    m->SetCaret(1, 0);
+    TCharSetDlg dlg(form.App(), [m]() -> IEditor* { return m; });
+    dlg.MainGrid()->setCurrentCell(3, 1);
+    dlg.AppendButton()->click();
+    Find<QPushButton>(dlg, "btnPasteEditor")->click();
+    QVERIFY2(m->GetText() == c.after, c.name);
+    m->SetReadOnly(true);
+    int beeps = host.beeps;
+    Find<QPushButton>(dlg, "btnPasteEditor")->click();
+    QVERIFY2(m->GetText() == c.after, c.name);
+    QCOMPARE(host.beeps, beeps + 1);
+  }
 }
 
 void ReferenceDlgsTest::mainWindowKeepsItsReferenceWindows() {
