@@ -121,8 +121,9 @@ void BM_MappedWindowVsGeany(benchmark::State& state) {
   std::vector<std::string> configs;
   int round = 0;
   watch.Drain();
+  bool failed = false;
   for (auto _ : state) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4 && !failed; ++k) {
       const int which = (round + k) % 4;
       std::vector<std::string> args;
       if (which == 0) args = {empty};
@@ -134,12 +135,18 @@ void BM_MappedWindowVsGeany(benchmark::State& state) {
         if (which == 3) args.insert(args.end(), files.begin(), files.end());
       }
       TMapped r = RunToMap(watch, args);
-      if (r.ms < 0) return state.SkipWithError("a program did not map a window in 20 s");
+      if (r.ms < 0) {
+        state.SkipWithError("a program did not map a window in 20 s");
+        failed = true;
+        break;
+      }
       ms[which].push_back(r.ms);
       cpu[which].push_back(r.cpuMs);
     }
     ++round;
+    if (failed) break;
   }
+  if (failed) return;
   const char* names[4] = {"vesk_empty", "geany_empty", "vesk_full", "geany_full"};
   for (int w = 0; w < 4; ++w) {
     state.counters[std::string(names[w]) + "_ms"] = Median(ms[w]);

@@ -99,8 +99,11 @@ def load(name):
     path = os.path.join(out, name + ".json")
     if not os.path.exists(path):
         return None
-    with open(path) as f:
-        data = json.load(f)
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except ValueError:
+        return {}, {"*": "no results (the benchmark broke off)"}
     medians, firsts, errors = {}, {}, {}
     for b in data.get("benchmarks", []):
         rn = b.get("run_name", b["name"])
@@ -128,7 +131,7 @@ def value(results, ref):
     k = find(results[0])
     if k is None:
         e = find(results[1])
-        return results[1][e] if e else "not run"
+        return results[1][e] if e else results[1].get("*", "not run")
     e = results[0][k]
     if not counters:
         return e["wall"], e["cpu"], "ms"
