@@ -9,7 +9,7 @@ vesk_install_missing
 BUILD=${VESK_RUN_BUILD:-build-release}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVESK_BENCH=OFF >/dev/null
 # Only what is started: the program, the tool chain it runs and the demo folder.
-cmake --build "$BUILD" -j "$(nproc)" --target vesk32 demo_tool_chain demo_folder
+cmake --build "$BUILD" -j "$(nproc)" --target vesk32 demo_tool_chain demo_folder demo_units
 PROG="$PWD/$BUILD/bin/vesk32"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -74,12 +74,12 @@ class CommandsWindowsTest : public QObject {
 
   TVeskApp& App() { return m_form->App(); }
 
-  // A program folder and the project "Bob's Proj" with one source file.
+  // A program folder and the project "Grüße Bob's Proj" with one source file.
   void MakeForm(const std::string& editorKeys = "") {
-    m_proj = m_dir / "Bob's Proj/Bob's Proj.ppro";
-    m_dir.Write("Bob's Proj/Bob's Proj.ppro", "[MainParams]\r\nMainFile=Main.pas\r\n[Files]\r\nFile1=Main.pas\r\n");
-    m_dir.Write("Bob's Proj/Main.pas", "program Main;\r\nvar a: byte;\r\nbegin\r\n  a := 1;\r\n  a := 2;\r\nend.\r\n");
-    m_dir.Write("prog/VESK32.ini", "[Editor]\r\nAlwaysProtect=False\r\n" + editorKeys + "[Projects_Brask]\r\nA|Bob's Proj=" +
+    m_proj = m_dir / "Grüße Bob's Proj/Grüße Bob's Proj.ppro";
+    m_dir.Write("Grüße Bob's Proj/Grüße Bob's Proj.ppro", "[MainParams]\r\nMainFile=Main.pas\r\n[Files]\r\nFile1=Main.pas\r\n");
+    m_dir.Write("Grüße Bob's Proj/Main.pas", "program Main;\r\nvar a: byte;\r\nbegin\r\n  a := 1;\r\n  a := 2;\r\nend.\r\n");
+    m_dir.Write("prog/VESK32.ini", "[Editor]\r\n" + editorKeys + "[Projects_Brask]\r\nA|Grüße Bob's Proj=" +
                                        m_proj + "\r\n");
     m_form = std::make_unique<TVESKMainForm>(&m_host, m_dir / "prog/");
     m_form->resize(1024, 700);
@@ -88,7 +88,7 @@ class CommandsWindowsTest : public QObject {
   }
 
   TSyntMemo* LoadProject() {
-    App().Projects().LoadIntoCurrent("Bob's Proj", false, 'A');
+    App().Projects().LoadIntoCurrent("Grüße Bob's Proj", false, 'A');
     TSyntMemo* memo = m_form->CurrentMemo();
     if (memo) memo->setFocus();
     return memo;
@@ -184,7 +184,7 @@ class CommandsWindowsTest : public QObject {
       dlg->reject();
     });
     preview->trigger();
-    QString file = QString::fromStdString(m_dir / "Bob's Proj/Main.pas");
+    QString file = QString::fromStdString(m_dir / "Grüße Bob's Proj/Main.pas");
     QCOMPARE(docName, file);
     QVERIFY2(title.contains(file), qPrintable(title));
     QCOMPARE(pages, 1);
