@@ -169,6 +169,9 @@ for src in sources:
         m = value(res, measure)
         a = value(res, anchor) if anchor != "-" else None
         row = {"label": label, "measure": "", "anchor": "", "ratio": "", "goal": goal if goal != "-" else "", "verdict": ""}
+        g = re.match(r"(x|ms)<=([0-9.]+)$", goal)
+        if g:
+            row["goal"] = ("<= %sx" if g.group(1) == "x" else "<= %s ms") % g.group(2)
         if isinstance(m, str):
             row["measure"] = "skipped: " + m
             rows.append(row)
@@ -182,11 +185,9 @@ for src in sources:
             ratio = m[0] / a[0] if a[0] else None
             cpu_ratio = m[1] / a[1] if (m[1] is not None and a[1]) else None
             row["ratio"] = ("%.2f" % ratio if ratio is not None else "") + (" (%.2f)" % cpu_ratio if cpu_ratio is not None else "")
-        g = re.match(r"(x|ms)<=([0-9.]+)$", goal)
         if g:
             limit = float(g.group(2))
             got = ratio if g.group(1) == "x" else m[0]
-            row["goal"] = ("<= %sx" if g.group(1) == "x" else "<= %s ms") % g.group(2)
             row["verdict"] = "" if got is None else ("met" if got <= limit else "MISSED")
         rows.append(row)
 
