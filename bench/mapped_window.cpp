@@ -6,6 +6,7 @@
 // MapNotify of a top-level window after the start; the program is then
 // killed. Skipped without a display or without geany.
 //
+// record-repetitions: 1
 // record: mapped window, empty start vs Geany | BM_MappedWindowVsGeany:vesk_empty_ms/vesk_empty_cpu_ms | BM_MappedWindowVsGeany:geany_empty_ms/geany_empty_cpu_ms | x<=0.41
 // record: mapped window, 4 x 32 tabs vs Geany (same 128 files) | BM_MappedWindowVsGeany:vesk_full_ms/vesk_full_cpu_ms | BM_MappedWindowVsGeany:geany_full_ms/geany_full_cpu_ms | -
 #include <benchmark/benchmark.h>

@@ -11,7 +11,9 @@
 # A measure or anchor is a benchmark (its median wall and CPU time) or
 # BM_Name:wall_counter[/cpu_counter] (counters the benchmark reports); a
 # goal is "x<=R" (ratio to the anchor) or "ms<=N" (the measure's wall time).
-# Benchmarks without a record line get a row of their own.
+# Benchmarks without a record line get a row of their own; a line
+# "// record-repetitions: N" sets the repetitions of one that alternates its
+# runs itself.
 #
 # Environment: VESK_JOBS (build jobs, default 2), VESK_RECORD_REPS
 # (repetitions, default 3), VESK_RECORD_ONLY (names of bench/*.cpp to run,
@@ -71,7 +73,9 @@ for n in "${names[@]}"; do
     notes+=("bench_$n was not built (its libraries are missing)")
     continue
   fi
-  cmd=("$exe" --benchmark_repetitions="$REPS" --benchmark_enable_random_interleaving=true
+  # A benchmark that alternates its runs itself may ask for fewer repetitions.
+  reps=$(sed -n 's|^// record-repetitions: *\([0-9][0-9]*\).*|\1|p' "bench/$n.cpp" | head -n 1)
+  cmd=("$exe" --benchmark_repetitions="${reps:-$REPS}" --benchmark_enable_random_interleaving=true
        --benchmark_out="$OUT/$n.json" --benchmark_out_format=json)
   if [ "$n" = mapped_window ]; then
     if ! command -v xvfb-run >/dev/null || ! command -v geany >/dev/null; then
