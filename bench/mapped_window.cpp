@@ -6,6 +6,7 @@
 // MapNotify of a top-level window after the start; the program is then
 // killed. Skipped without a display or without geany.
 //
+// record-repetitions: 1
 // record: mapped window, empty start vs Geany | BM_MappedWindowVsGeany:vesk_empty_ms/vesk_empty_cpu_ms | BM_MappedWindowVsGeany:geany_empty_ms/geany_empty_cpu_ms | x<=0.41
 // record: mapped window, 4 x 32 tabs vs Geany (same 128 files) | BM_MappedWindowVsGeany:vesk_full_ms/vesk_full_cpu_ms | BM_MappedWindowVsGeany:geany_full_ms/geany_full_cpu_ms | -
 #include <benchmark/benchmark.h>
@@ -121,8 +122,9 @@ void BM_MappedWindowVsGeany(benchmark::State& state) {
   std::vector<std::string> configs;
   int round = 0;
   watch.Drain();
+  bool failed = false;
   for (auto _ : state) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4 && !failed; ++k) {
       const int which = (round + k) % 4;
       std::vector<std::string> args;
       if (which == 0) args = {empty};
@@ -134,12 +136,18 @@ void BM_MappedWindowVsGeany(benchmark::State& state) {
         if (which == 3) args.insert(args.end(), files.begin(), files.end());
       }
       TMapped r = RunToMap(watch, args);
-      if (r.ms < 0) return state.SkipWithError("a program did not map a window in 20 s");
+      if (r.ms < 0) {
+        state.SkipWithError("a program did not map a window in 20 s");
+        failed = true;
+        break;
+      }
       ms[which].push_back(r.ms);
       cpu[which].push_back(r.cpuMs);
     }
     ++round;
+    if (failed) break;
   }
+  if (failed) return;
   const char* names[4] = {"vesk_empty", "geany_empty", "vesk_full", "geany_full"};
   for (int w = 0; w < 4; ++w) {
     state.counters[std::string(names[w]) + "_ms"] = Median(ms[w]);

@@ -11,7 +11,9 @@
 # A measure or anchor is a benchmark (its median wall and CPU time) or
 # BM_Name:wall_counter[/cpu_counter] (counters the benchmark reports); a
 # goal is "x<=R" (ratio to the anchor) or "ms<=N" (the measure's wall time).
-# Benchmarks without a record line get a row of their own.
+# Benchmarks without a record line get a row of their own; a line
+# "// record-repetitions: N" sets the repetitions of one that alternates its
+# runs itself.
 #
 # Environment: VESK_JOBS (build jobs, default 2), VESK_RECORD_REPS
 # (repetitions, default 3), VESK_RECORD_ONLY (names of bench/*.cpp to run,
@@ -71,7 +73,9 @@ for n in "${names[@]}"; do
     notes+=("bench_$n was not built (its libraries are missing)")
     continue
   fi
-  cmd=("$exe" --benchmark_repetitions="$REPS" --benchmark_enable_random_interleaving=true
+  # A benchmark that alternates its runs itself may ask for fewer repetitions.
+  reps=$(sed -n 's|^// record-repetitions: *\([0-9][0-9]*\).*|\1|p' "bench/$n.cpp" | head -n 1)
+  cmd=("$exe" --benchmark_repetitions="${reps:-$REPS}" --benchmark_enable_random_interleaving=true
        --benchmark_out="$OUT/$n.json" --benchmark_out_format=json)
   if [ "$n" = mapped_window ]; then
     if ! command -v xvfb-run >/dev/null || ! command -v geany >/dev/null; then
@@ -99,8 +103,11 @@ def load(name):
     path = os.path.join(out, name + ".json")
     if not os.path.exists(path):
         return None
-    with open(path) as f:
-        data = json.load(f)
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except ValueError:
+        return {}, {"*": "no results (the benchmark broke off)"}
     medians, firsts, errors = {}, {}, {}
     for b in data.get("benchmarks", []):
         rn = b.get("run_name", b["name"])
@@ -128,7 +135,7 @@ def value(results, ref):
     k = find(results[0])
     if k is None:
         e = find(results[1])
-        return results[1][e] if e else "not run"
+        return results[1][e] if e else results[1].get("*", "not run")
     e = results[0][k]
     if not counters:
         return e["wall"], e["cpu"], "ms"
@@ -166,6 +173,9 @@ for src in sources:
         m = value(res, measure)
         a = value(res, anchor) if anchor != "-" else None
         row = {"label": label, "measure": "", "anchor": "", "ratio": "", "goal": goal if goal != "-" else "", "verdict": ""}
+        g = re.match(r"(x|ms)<=([0-9.]+)$", goal)
+        if g:
+            row["goal"] = ("<= %sx" if g.group(1) == "x" else "<= %s ms") % g.group(2)
         if isinstance(m, str):
             row["measure"] = "skipped: " + m
             rows.append(row)
@@ -179,11 +189,9 @@ for src in sources:
             ratio = m[0] / a[0] if a[0] else None
             cpu_ratio = m[1] / a[1] if (m[1] is not None and a[1]) else None
             row["ratio"] = ("%.2f" % ratio if ratio is not None else "") + (" (%.2f)" % cpu_ratio if cpu_ratio is not None else "")
-        g = re.match(r"(x|ms)<=([0-9.]+)$", goal)
         if g:
             limit = float(g.group(2))
             got = ratio if g.group(1) == "x" else m[0]
-            row["goal"] = ("<= %sx" if g.group(1) == "x" else "<= %s ms") % g.group(2)
             row["verdict"] = "" if got is None else ("met" if got <= limit else "MISSED")
         rows.append(row)
 

@@ -121,14 +121,16 @@ void BM_StartupEmptyVsFullWorkspace(benchmark::State& state) {
   Probe();
   std::vector<double> paint[2], wall[2], cpu[2], rss[2];
   int i = 0;
+  bool failed = false;
   for (auto _ : state) {
     // Alternate which one goes first: the machine is shared.
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 2 && !failed; ++k) {
       const int which = (i + k) % 2;
       TRun r = RunOnce(which ? full : empty);
       if (r.paintMs < 0) {
         state.SkipWithError("the program did not report its start-up");
-        return;
+        failed = true;
+        break;
       }
       paint[which].push_back(r.paintMs);
       wall[which].push_back(r.wallMs);
@@ -136,7 +138,9 @@ void BM_StartupEmptyVsFullWorkspace(benchmark::State& state) {
       rss[which].push_back(r.rssMb);
     }
     ++i;
+    if (failed) break;
   }
+  if (failed) return;
   const char* names[2] = {"empty", "full"};
   for (int w = 0; w < 2; ++w) {
     const std::string n = names[w];

@@ -41,6 +41,8 @@ void BM_ShowUnreadTab200K(benchmark::State& state) {
   App();
   char tmpl[] = "/tmp/vesk-bench-XXXXXX";
   const std::string root = std::string(::mkdtemp(tmpl)) + "/";
+  std::filesystem::create_directories(root + "proj");
+  std::filesystem::create_directories(root + "prog");
   WriteFileAtomic(root + "proj/small.pas", PascalText(2000));
   WriteFileAtomic(root + "proj/big.pas", PascalText(200 * 1024));
   WriteFileAtomic(root + "proj/Big.ppro",
