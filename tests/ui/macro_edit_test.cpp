@@ -23,8 +23,7 @@ namespace {
 const char* const kMacros =
     "[Macro1]\r\nHotKey=Ctrl+Shift+B\r\nMac=begin\xFF" "end;\r\n"
     "[Macro2]\r\nHotKey=F9\r\nMac=\xFE nine\r\n"
-    "[Macro3]\r\nHotKey=Shift+A\r\nMac=never\r\n"
-    "[Macro4]\r\nHotKey=Ctrl+Shift+1\r\nMac=Gr\xFC\xDF" "e\r\n";
+    "[Macro3]\r\nHotKey=Shift+A\r\nMac=never\r\n";
 
 class FakeBuild : public IBuildCommands {
  public:
@@ -243,6 +242,7 @@ void MacroEditTest::readOnlyEditorBeeps() {
 void MacroEditTest::shiftedDigitsAndEightBitTextPlay() {
   test::TempDir dir;
   WriteProgramFolder(dir);
+  dir.Write("PASCAL.macro", std::string(kMacros) + "[Macro4]\r\nHotKey=Ctrl+Shift+1\r\nMac=Gr\xFC\xDF" "e\r\n");
   test::FakeHost host;
   TVESKMainForm form(&host, dir.Path());
   MacroServiceOf(form)->ReloadMacros();
