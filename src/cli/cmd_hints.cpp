@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/editor_files.h"
-#include "cli/cli_project.h"
-#include "cli/symbol_session.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -68,7 +67,7 @@ int RunHint(TCliContext& ctx, std::vector<std::string>& args) {
   if ((ctrl && popup) || args.size() != 4 || !Positive(args[2], line) || !Positive(args[3], column))
     return Usage(kHintUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
+  if (!s.LoadOrSay(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
   const int row = line - 1, col = column - 1;
   if (ctrl) {
     s.hints.MouseMove(row, col, ksCtrl);
@@ -88,7 +87,7 @@ int RunHint(TCliContext& ctx, std::vector<std::string>& args) {
 int RunDecl(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 2) return Usage(kDeclUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return ExitFailed;
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   const std::vector<std::string> lines = s.hints.DeclarationsOf(args[1]);
   if (lines.empty()) std::printf("none\n");
   else Print(lines);
@@ -112,7 +111,7 @@ int RunGoto(TCliContext& ctx, std::vector<std::string>& args) {
     steps.push_back({args[i], line - 1, column - 1});
   }
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return ExitFailed;
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   const unsigned key = shift ? ksShift : ksCtrl;
   for (const TStep& step : steps) {
     if (!OpenArg(s, step.file)) return ExitFailed;
@@ -127,7 +126,7 @@ int RunGoto(TCliContext& ctx, std::vector<std::string>& args) {
 int RunItems(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 3) return Usage(kItemsUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
+  if (!s.LoadOrSay(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
   s.app.Settings.Editor.AutoComplete = true;
   std::string caption;
   std::vector<std::string> items;

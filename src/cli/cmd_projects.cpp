@@ -3,10 +3,10 @@
 // project file.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/vesk_app.h"
 #include "cli/commands.h"
+#include "cli/project_arg.h"
 #include "cli/headless_host.h"
 #include "platform/paths.h"
 #include "projects/project_admin.h"
@@ -47,8 +47,7 @@ int ProjectsImport(TVeskApp& app, TProjectAdmin& admin, const std::string& file,
     if (TProjectAdmin::GroupOfPrefix(UpperCase(group)) < 0) return UsageError("group must be a letter A to J");
     admin.SelectGroup(UpperCase(group));
   }
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  std::string path = NativePath(ExpandPath(file, cwd));
+  std::string path = AbsoluteArgument(file);
   if (!admin.ImportFile(path)) return ExitFailed;
   std::printf("%s|%s %s\n", admin.GroupLetter().c_str(), admin.SelectedName.c_str(), path.c_str());
   return ExitOk;

@@ -1,7 +1,6 @@
 // vesk32-cli reference: the lists of the reference windows and the cells
 // of the character table.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,11 +19,6 @@ namespace {
 void PrintLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
-}
-
-std::string AbsoluteFolder(const std::string& folder) {
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  return IncludeTrailingDelim(NativePath(NormalizePath(ExpandPath(folder, cwd))));
 }
 
 void PrintNames(const TRefList& list, const std::string& prefix = {}) {
@@ -55,7 +49,7 @@ int RunChar(std::vector<std::string>& args) {
 
 int RunReference(TCliContext& ctx, std::vector<std::string>& args) {
   std::string sub = args.empty() ? std::string() : args[0];
-  std::string folder = AbsoluteFolder(ctx.programFolder);
+  const std::string& folder = ctx.programFolder;
   if (sub == "char") return RunChar(args);
   if (args.size() != 1) return UsageError("reference headers | datasheets | devices | constants | char main|control ROW COL");
   if (sub == "headers") {

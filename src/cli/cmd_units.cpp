@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/vesk_app.h"
-#include "cli/cli_project.h"
+#include "cli/project_session.h"
 #include "cli/commands.h"
 #include "platform/paths.h"
 #include "projects/project_units.h"
@@ -143,9 +143,9 @@ int RunUnits(TCliContext& ctx, std::vector<std::string>& args) {
   args.erase(args.begin(), args.begin() + 2);
   if (sub == "list" && !args.empty()) return UsageError("usage: list takes no arguments");
 
-  TCliProject cli(ctx);
-  if (!cli.Load(project)) return cli.App().Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
-  TProjectUnits units(cli.App());
+  TProjectSession s(ctx);
+  if (!s.Load(project)) return s.app.Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
+  TProjectUnits units(s.app);
   if (sub == "new") return New(units, args);
   TUnitList list(units);
   list.Open();

@@ -5,7 +5,7 @@
 
 #include "app/vesk_app.h"
 #include "archive/version_archive.h"
-#include "cli/cli_project.h"
+#include "cli/project_session.h"
 #include "cli/commands.h"
 #include "platform/paths.h"
 
@@ -131,13 +131,13 @@ int RunVersions(TCliContext& ctx, std::vector<std::string>& args) {
   if ((sub == "list" && !args.empty()) || (oneName && args.size() != 1) || (sub == "view" && args.size() != 2))
     return UsageError("usage: " + std::string(kUsage));
 
-  TCliProject cli(ctx);
-  if (!cli.Load(project)) return cli.App().Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
-  TVeskApp& app = cli.App();
+  TProjectSession s(ctx);
+  if (!s.Load(project)) return s.app.Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
+  TVeskApp& app = s.app;
   TCliArchiveWindows windows;
   TVersionArchive archive(app);
   archive.SetWindows(&windows);
-  const std::string letter = cli.Letter();
+  const std::string letter = s.Letter();
   archive.GroupLetter = [letter] { return letter; };
   // A restore in place closes the project as the program does, storing a
   // version first under "AutoVersion".

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/ini_editor.h"
+#include "cli/project_arg.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -58,7 +59,8 @@ int Run(std::vector<std::string> args) {
   // Global options come before the command word.
   while (!args.empty() && args[0].rfind("--", 0) == 0) {
     if (args[0] == "--program-folder" && args.size() > 1) {
-      ctx.programFolder = IncludeTrailingDelim(args[1]);
+      // Absolute, so that tools run in other folders still find it.
+      ctx.programFolder = AbsoluteFolder(args[1]);
       args.erase(args.begin(), args.begin() + 2);
     } else if (args[0] == "--answer" && args.size() > 1) {
       ctx.answers.push_back(args[1]);
