@@ -98,6 +98,7 @@ TEST(SymValueText, FollowsTypeAndFormat) {
       {tcLongInt, -1, -5, "", false, "-5"},
       {tcLongInt, fmHex, 255, "", false, "$000000FF"},
       {tcInt64, fmHex, 255, "", false, "$00000000000000FF"},
+      {tcInt64, fmHex, -2, "", false, "$FFFFFFFFFFFFFFFE"},  // all 64 bits of a negative value
       {tcLongWord, fmDec, -1, "", false, "4294967295"},
       {tcSysTimer32, -1, 16, "", false, "16"},
       {tcFloat, -1, 0x3EAAAAAB, "", false, "0.33333334"},
