@@ -2,17 +2,8 @@
 # vesk32-cli macros: the macro file of the program folder, its table, and
 # edits through the macro editor's own steps, against golden files.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
+. "$(dirname "$0")/lib.sh"
 fixtures=$(cd "$(dirname "$0")/../fixtures/macros" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
 same_file() {  # description, expected file, actual file
   if ! cmp -s "$2" "$3"; then echo "FAIL: $1"; diff <(xxd "$2") <(xxd "$3") | head -20; fail=1; fi
 }
