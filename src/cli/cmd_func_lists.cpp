@@ -3,6 +3,7 @@
 // loaded as the program loads it.
 #include <cstdio>
 
+#include "cli/cli_escape.h"
 #include "cli/commands.h"
 #include "cli/project_session.h"
 #include "platform/paths.h"
@@ -15,14 +16,9 @@ constexpr const char* kInfoUsage = "info PROJECT [functions|variables]";
 constexpr const char* kFuncsUsage = "funcs PROJECT 1|2|3 [--family avr|xmega]";
 constexpr const char* kUnitInfosUsage = "unit-infos PROJECT [ITEM]";
 
-void Print(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
 void PrintList(const std::string& caption, const std::vector<std::string>& lines) {
-  Print("caption: " + caption);
-  for (const std::string& l : lines) Print(l);
+  PrintLine("caption: " + caption);
+  for (const std::string& l : lines) PrintLine(l);
 }
 
 int RunInfo(TCliContext& ctx, std::vector<std::string>& args) {
@@ -38,7 +34,7 @@ int RunInfo(TCliContext& ctx, std::vector<std::string>& args) {
   std::string caption;
   std::vector<std::string> lines;
   if (button.empty()) {
-    for (const std::string& l : ProjectInfoLines(info)) Print(l);
+    for (const std::string& l : ProjectInfoLines(info)) PrintLine(l);
   } else if (button == "functions") {
     if (!s.funcs.FunctionSizes(caption, lines)) return ExitFailed;
     PrintList(caption, lines);
@@ -82,7 +78,7 @@ int RunUnitInfos(TCliContext& ctx, std::vector<std::string>& args) {
   if (!s.LoadOrSay(args[0])) return ExitFailed;
   std::vector<TUnitInfoItem> items = s.funcs.UnitInfoMenu();
   if (args.size() == 1) {
-    for (const TUnitInfoItem& item : items) Print(MenuText(item.Caption));
+    for (const TUnitInfoItem& item : items) PrintLine(MenuText(item.Caption));
     return ExitOk;
   }
   for (const TUnitInfoItem& item : items) {

@@ -17,11 +17,6 @@ namespace vesk::cli {
 
 namespace {
 
-void PrintLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
 // The program folder's macro file; "" (message printed) without a language.
 std::string DefaultMacroFile(const TCliContext& ctx) {
   const std::string& folder = ctx.programFolder;

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/vesk_app.h"
 #include "cli/commands.h"
-#include "cli/project_arg.h"
-#include "cli/headless_host.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 #include "projects/project_admin.h"
 
@@ -56,9 +54,8 @@ int ProjectsImport(TVeskApp& app, TProjectAdmin& admin, const std::string& file,
 int RunProjects(TCliContext& ctx, std::vector<std::string>& args) {
   std::string group;
   TakeOption(args, "--group", group);
-  THeadlessHost host(ctx.answers);
-  TMemoryEditorFactory editors;
-  TVeskApp app(host, editors, ctx.programFolder);
+  TProjectSession s(ctx);
+  TVeskApp& app = s.app;
   TProjectAdmin admin(app);
   if (args.size() == 1 && args[0] == "list" && group.empty()) return ProjectsList(app, admin);
   if (args.size() == 2 && args[0] == "import") return ProjectsImport(app, admin, args[1], group);

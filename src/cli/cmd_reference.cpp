@@ -16,11 +16,6 @@ namespace vesk::cli {
 
 namespace {
 
-void PrintLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
 void PrintNames(const TRefList& list, const std::string& prefix = {}) {
   for (const TRefEntry& e : list) PrintLine(prefix + EscapeValue(e.shown));
 }

@@ -77,7 +77,6 @@ int RunSearch(TCliContext& ctx, std::vector<std::string>& args) {
   if (std::string why = ParseArgs(args, a); !why.empty()) return UsageError(why);
 
   TProjectSession s(ctx);
-  THeadlessHost& host = s.host;
 
   TFindInFiles search;
   search.FindText = a.text;
@@ -94,13 +93,13 @@ int RunSearch(TCliContext& ctx, std::vector<std::string>& args) {
     search.Texts = a.project ? ProjectTexts(s.app.Cur()) : OpenFileTexts(s.app.Cur());
   }
   if (!search.Execute()) {
-    host.MessageBox(TMsgKind::Error, search.Error(), mbOK);
+    s.host.MessageBox(TMsgKind::Error, search.Error(), mbOK);
     return ExitFailed;
   }
   for (const TSearchRow& row : search.Rows()) PrintRow(row, a.bold);
   std::fflush(stdout);
   if (search.Results().empty())
-    host.MessageBox(TMsgKind::Information, "Search string '" + a.text + "' not found", mbOK);
+    s.host.MessageBox(TMsgKind::Information, "Search string '" + a.text + "' not found", mbOK);
   return ExitOk;
 }
 
