@@ -3,7 +3,6 @@
 // record items of a dotted path, on a project loaded as the window loads
 // it. LINE and COLUMN count from 1; COLUMN names a byte of the line.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,7 @@ constexpr const char* kItemsUsage = "items PROJECT FILE PATH";
 int Usage(const char* usage) { return UsageError(std::string("usage: ") + usage); }
 
 // A number from 1 up; false for anything else.
-bool Positive(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::atoi(text.c_str());
-  return value >= 1;
-}
+bool Positive(const std::string& text, int& value) { return ParseDigits(text, 9, value) && value >= 1; }
 
 void Print(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) std::printf("%s\n", l.c_str());

@@ -34,15 +34,7 @@ void PrintTable(const std::string& path) {
     PrintLine(std::to_string(row) + "\t" + EscapeValue(r.hotKey) + "\t" + EscapeValue(r.text));
 }
 
-bool ParseRow(const std::string& text, int& row) {
-  if (text.empty() || text.size() > 2) return false;
-  row = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    row = row * 10 + (c - '0');
-  }
-  return row >= 1 && row <= MacroRows;
-}
+bool ParseRow(const std::string& text, int& row) { return ParseDigits(text, 2, row) && row >= 1 && row <= MacroRows; }
 
 int RunSet(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 5) return UsageError("macros set FILE ROW HOTKEY TEXT");

@@ -67,8 +67,7 @@ int ProjectClose(TCliContext& ctx, const std::string& arg) {
 }
 
 int RunProject(TCliContext& ctx, std::vector<std::string>& args) {
-  std::string answer;
-  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+  TakeAnswers(ctx, args);
   if (args.size() != 2 || (args[0] != "show" && args[0] != "close")) return UsageError("usage: " + std::string(kUsage));
   if (args[0] == "close") return ProjectClose(ctx, args[1]);
   return ProjectShow(ctx, args[1]);

@@ -20,21 +20,11 @@ void PrintNames(const TRefList& list, const std::string& prefix = {}) {
   for (const TRefEntry& e : list) PrintLine(prefix + EscapeValue(e.shown));
 }
 
-bool ParseIndex(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 4) return false;
-  out = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  return true;
-}
-
 int RunChar(std::vector<std::string>& args) {
   if (args.size() != 4 || (args[1] != "main" && args[1] != "control"))
     return UsageError("reference char main|control ROW COL");
   int row = 0, col = 0;
-  if (!ParseIndex(args[2], row) || !ParseIndex(args[3], col)) return UsageError("ROW and COL are decimal numbers");
+  if (!ParseDigits(args[2], 4, row) || !ParseDigits(args[3], 4, col)) return UsageError("ROW and COL are decimal numbers");
   TCharTable table;
   bool inGrid = args[1] == "main" ? table.ChooseMain(row, col) : table.ChooseControl(row, col);
   if (!inGrid) return UsageError("cell outside the grid");

@@ -1,6 +1,5 @@
 // vesk32-cli units PROJECT ...: the project files window without a window.
 // Rows are numbered from 0 as the window shows them.
-#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -36,12 +35,7 @@ void PrintRows(const TUnitList& list) {
   }
 }
 
-bool ParseRow(const std::string& s, int& row) {
-  if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  row = std::stoi(s);
-  return true;
-}
+bool ParseRow(const std::string& s, int& row) { return ParseDigits(s, 6, row); }
 
 TFileKind KindOfFile(const std::string& path) {
   std::string ext = UpperCase(ExtractFileExt(path));
@@ -134,8 +128,7 @@ int New(TProjectUnits& units, std::vector<std::string>& args) {
 }
 
 int RunUnits(TCliContext& ctx, std::vector<std::string>& args) {
-  std::string answer;
-  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+  TakeAnswers(ctx, args);
   if (args.size() < 2) return UsageError("usage: " + std::string(kUsage));
   const std::string project = args[0], sub = args[1];
   if (sub != "list" && sub != "add" && sub != "remove" && sub != "check" && sub != "new")

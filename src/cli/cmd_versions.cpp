@@ -47,11 +47,7 @@ int Outcome(const TArchiveResult& r) {
   return r.Status == TArchiveStatus::Done && !r.NotCopied ? ExitOk : ExitFailed;
 }
 
-bool ParseRow(const std::string& s, int& row) {
-  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-  row = std::stoi(s);
-  return true;
-}
+bool ParseRow(const std::string& s, int& row) { return ParseDigits(s, 6, row); }
 
 // Selects version NAME; false when there is none of that name.
 bool SelectNamed(TVersionArchive& archive, const std::string& name) {
@@ -119,8 +115,7 @@ int SaveAs(TVersionArchive& archive, TCliArchiveWindows& windows, std::vector<st
 }
 
 int RunVersions(TCliContext& ctx, std::vector<std::string>& args) {
-  std::string answer;
-  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+  TakeAnswers(ctx, args);
   if (args.size() < 2) return UsageError("usage: " + std::string(kUsage));
   const std::string project = args[0], sub = args[1];
   static const char* const known[] = {"list", "show", "comment", "view", "store", "restore", "delete", "save-as"};

@@ -53,6 +53,19 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
   return false;
 }
 
+bool ParseDigits(const std::string& text, size_t maxDigits, int& value) {
+  if (text.empty() || text.size() > maxDigits || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return true;
+}
+
+void TakeAnswers(TCliContext& ctx, std::vector<std::string>& args) {
+  std::string answer;
+  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+}
+
 int Run(std::vector<std::string> args) {
   TCliContext ctx;
   ctx.programFolder = ExecutableFolder();

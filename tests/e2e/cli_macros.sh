@@ -62,7 +62,7 @@ same_file "too long: file unchanged" "$fixtures/gaps.macro" "$work/keep.macro"
 "$cli" macros set "$work/keep.macro" 2 Ctrl+K "${long}x" >/dev/null
 check "80 characters: exit" "0" "$?"
 
-for bad in "0" "20" "x" ""; do
+for bad in "0" "20" "x" "" "+1" " 1" "1x" "019"; do
   "$cli" macros set "$work/keep.macro" "$bad" Ctrl+K 'x' >/dev/null 2>&1
   check "row '$bad': exit" "2" "$?"
 done
