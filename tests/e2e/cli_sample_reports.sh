@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vesk32-cli funcs 1|2|3 on the three samples after a build by korvoc. The
+# vesk32-cli funcs 1|2|3, info and unit-infos on the three samples after a build by korvoc. The
 # expectations are worked out from the inputs the windows read, not from a
 # run: the compiler's function list korvoc.funcs (sorted without case, the
 # interrupts of the project file after it, the family markers filtered),
@@ -101,5 +101,43 @@ check "funcs 2 of Weather" "$(printf '%s\n' '  ' '  UNIT Sensors' '      procedu
   '      function Average(Count: Byte): Integer' '      procedure Store(Value: Integer; Kind: TSensorKind)' \
   '      procedure CheckAlarms(Value: Integer)' '      procedure ShowAll' '      procedure SelfTest' \
   '      interrupt TIMER0_OVF')" "$(project_tail Weather)"
+
+# Project information of the other two samples, from the device facts and
+# the sources: XBlink is an XMega128A1 (128 KB flash, 2 KB EEPROM, 8 KB RAM
+# from $2000, external RAM $4000-$FFFF) at 32 MHz with USART C0 at 115200 Bd
+# and DMA channel 0; Weather an ATmega32 at 16 MHz with UART0 at 9600 Bd
+# (UBRR 103: 9615 Bd, +0.16 %) and two EEPROM variables (Integer, Word).
+info_of() { "${CLI[@]}" info "A|$1"; }
+lines_of() { grep -E "^($2)" <<<"$1"; }
+x=$(info_of XBlink)
+check "XBlink info" "$(printf '%s\n' 'caption: Project information [XBlink] [XMega128A1] [build: 1]' \
+  'flash available: $20000 128 kB' 'eeprom available: $0800 2048' 'eeprom used: $0000 0 0%' 'eeprom free: $0800 2048 100%' \
+  'ram available: $2000 8192' 'xram available: $C000 49152' 'xram used: $0000 0 0%' 'xram free: $C000 49152 100%' \
+  'clock: 32.000 MHz' 'peripheral clock 2: 32.000 MHz' 'peripheral clock 4: 32.000 MHz' \
+  'UARTC0: 115200Bd' 'UARTC1: ---' 'UARTD0: ---' 'UARTD1: ---' 'UARTE0: ---' 'UARTE1: ---' 'UARTF0: ---' 'UARTF1: ---' \
+  'DMAchan0: [x]' 'DMAchan1: [ ]' 'DMAchan2: [ ]' 'DMAchan3: [ ]')" \
+  "$(lines_of "$x" 'caption|flash available|eeprom|ram available|xram|clock|peripheral|UART|DMA')"
+check "XBlink has no AVR serial lines" "" "$(lines_of "$x" 'UART[0-3]:')"
+w=$(info_of Weather)
+check "Weather info" "$(printf '%s\n' 'caption: Project information [Weather] [ATmega32] [build: 1]' \
+  'flash available: $08000 32 kB' 'eeprom available: $0400 1024' 'eeprom used: $0004 4 0%' 'eeprom free: $03FC 1020 100%' \
+  'ram available: $0800 2048' 'clock: 16.000 MHz' 'UART0: 9600Bd 0.16%err' 'UART1: ---' 'UART2: ---' 'UART3: ---')" \
+  "$(lines_of "$w" 'caption|flash available|eeprom|ram available|clock|UART')"
+check "Weather has no external RAM" "" "$(lines_of "$w" 'xram')"
+# Used and free add up to what is available; percentages to nearest.
+for pair in "XBlink:$x" "Weather:$w"; do
+  p=${pair%%:*} out=${pair#*:}
+  avail=$(( $(sed -n 's/^ram available: \$\([0-9A-F]*\) .*/0x\1/p' <<<"$out") ))
+  used=$(sed -n 's/^ram used: \$[0-9A-F]* \([0-9]*\) .*/\1/p' <<<"$out")
+  printf -v free_line 'ram free: $%04X %d %d%%' $((avail - used)) $((avail - used)) $(( ((avail - used) * 200 + avail) / (2 * avail) ))
+  check "$p ram free" "$free_line" "$(lines_of "$out" 'ram free')"
+done
+check "Weather unit infos menu" "$(printf 'SENSORS.PAS\nDISPLAY.PAS')" "$("${CLI[@]}" unit-infos "A|Weather")"
+check "Weather unit infos of Sensors" \
+  "$(printf '%s\n' 'caption: Unit informations [Sensors.pas]' ' Sensor driver: inside and outside temperature on ADC channels 0 and 1' ' Version 2.1')" \
+  "$("${CLI[@]}" unit-infos "A|Weather" sensors.pas)"
+check "Weather unit infos of Display" \
+  "$(printf '%s\n' 'caption: Unit informations [Display.pas]' ' Text output on the serial port at 9600 Bd')" \
+  "$("${CLI[@]}" unit-infos "A|Weather" DISPLAY.PAS)"
 
 exit $fail
