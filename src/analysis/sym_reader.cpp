@@ -1026,6 +1026,16 @@ std::string CurFileName(const tSlotSymbols& t, int fileNo) {
   return f ? f->FileName : std::string();
 }
 
+// "MAIN" heads the main program's routines with its file name, without
+// folder or extension.
+std::string MainNameOf(const std::string& fileName) {
+  size_t slash = fileName.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
 void TReader::FileLine(const std::string& l) {
   TCursor c(l);
   const std::string name = c.Name();
@@ -1058,7 +1068,12 @@ void TReader::UnitLine(const std::string& l) {
   m_global = true;
   m_interface = true;
   m_unitOpened = true;
-  m_t.FuncLines.push_back(l);
+  // The function list shows "UNIT NAME": the line without its last three
+  // characters (";IF"), the blanks after the keyword shrunk to one.
+  std::string header = l.size() > 3 ? l.substr(0, l.size() - 3) : std::string();
+  while (header.size() > 5 && header[5] == ' ') header.erase(4, 1);
+  m_t.FuncLines.push_back("");
+  m_t.FuncLines.push_back(header);
 }
 
 void TReader::ImplementLine(const std::string& l) {
@@ -1073,7 +1088,8 @@ void TReader::ImplementLine(const std::string& l) {
     m_global = true;
     m_interface = false;
     m_system = false;
-    m_t.FuncLines.push_back("MAIN");
+    m_t.FuncLines.push_back("");
+    m_t.FuncLines.push_back("MAIN " + MainNameOf(m_t.Dict[0].FileName));
     m_curEntry = 0;
     m_scope = 0;
     return;
