@@ -75,9 +75,9 @@ bool TProjectSlots::CloseCurrent() {
   if (slot.ProjectName.empty()) return true;
   m_project.Save();
   const bool autoVersion = m_app.Settings.Editor.AutoVersion;
-  // Text the user meant to keep and that is not on disk keeps the project open.
   std::vector<std::string> names;
   for (const auto& t : slot.Tabs) names.push_back(t->FileName);
+  // Text the user meant to keep and that is not on disk keeps the project open.
   if (!m_files.SaveAllEditors(cur, !autoVersion && m_app.Settings.Editor.SaveConfirm, true)) {
     m_app.View().TabsChanged(cur);
     return false;

@@ -101,7 +101,16 @@ bool TFindInFilesCommand::Choose(int row) {
   if (!FileExists(rec.FileName)) return false;
   const tProjRec& slot = m_app.Cur();
   const bool protect = slot.ReadOnly || m_app.Settings.Editor.AlwaysProtect;
-  return m_app.EditorFiles().OpenFileAt(rec.FileName, rec.Line, rec.Column, protect);
+  if (!m_app.EditorFiles().OpenFileAt(rec.FileName, rec.Line, rec.Column, protect)) return false;
+  // A match near the view's edges (where the result window usually lies
+  // over the editor) is brought to the middle, as a jump to a declaration.
+  if (TEditorTab* tab = m_app.Cur().CurEditor(); tab && tab->Editor) {
+    IEditor& ed = *tab->Editor;
+    const int top = ed.TopLine();
+    const int rows = ed.VisibleLineCount();
+    if (rows > 0 && (rec.Line < top + 2 || rec.Line > top + rows - 3)) ed.SetTopLine(std::max(0, rec.Line - rows / 2));
+  }
+  return true;
 }
 
 void TSearchFormPlace::Read(const TIniEditor& ini) {

@@ -134,6 +134,48 @@ TEST_F(SearchCommandProject, RunReplacesTheRowsAndChoosingOpensAtTheMatch) {
   EXPECT_EQ(f.Slot(0).Tabs.size(), 0u);
 }
 
+// A chosen match lands in the middle of the view unless it already shows
+// clear of the view's first two and last three rows.
+TEST_F(SearchCommandProject, ChoosingBringsTheMatchToTheMiddleOfTheView) {
+  struct Case {
+    const char* name;
+    int line;     // of the match, from 0
+    int top;      // the view's first row before
+    int expected;  // the view's first row after
+  } cases[] = {
+      {"near the start, in view", 5, 0, 0},
+      {"far down", 150, 0, 135},
+      {"on the last visible row", 29, 0, 14},
+      {"three rows above the view's end", 27, 0, 0},
+      {"above the view", 10, 100, 0},
+      {"first row of the file, view further down", 0, 40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += (i == c.line ? "  x needle\r\n" : "line\r\n");
+    f.dir.Write("other/long ü.pas", text);
+    f.Load("Hay");
+    TFindInFilesCommand cmd(*f.app);
+    TFindInFilesParams p;
+    p.text = "needle";
+    p.where = swDirectories;
+    p.directory = f.dir / "other/long*.pas";
+    ASSERT_EQ(cmd.Run(p), TSearchOutcome::Found);
+    ASSERT_TRUE(f.app->EditorFiles().OpenFile(f.dir / "other/long ü.pas", false, false));
+    TEditorTab* tab = f.Slot(0).CurEditor();
+    ASSERT_TRUE(tab);
+    IEditor& ed = f.Shown(*tab);
+    ASSERT_EQ(ed.VisibleLineCount(), 30);
+    ed.SetTopLine(c.top);
+    ASSERT_TRUE(cmd.Choose(0));
+    EXPECT_EQ(ed.CaretLine(), c.line);
+    EXPECT_EQ(ed.CaretColumn(), 4);
+    EXPECT_EQ(ed.TopLine(), c.expected);
+    f.app->EditorFiles().CloseAllTabs(0);
+  }
+}
+
 TEST(SearchCommand, ResultWindowPlaceDefaultsAndRoundTrip) {
   test::TempDir d;
   TIniEditor ini(d / "VESK32.ini");
