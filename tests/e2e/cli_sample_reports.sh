@@ -8,10 +8,8 @@
 # routines and interrupts; processes and implementation-only routines are
 # not listed).
 set -uo pipefail
-BIN=$(cd "$1" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail=0
+. "$(dirname "$0")/lib.sh"
+# The lists are long: a failure shows how they differ.
 check() {  # description, expected, actual
   if [ "$2" != "$3" ]; then
     echo "FAIL: $1"
@@ -20,9 +18,9 @@ check() {  # description, expected, actual
   fi
 }
 
-mkdir -p "$WORK/bin"
-cp -r "$BIN/." "$WORK/bin/" 2>/dev/null
-CLI=("$WORK/bin/vesk32-cli" --program-folder "$WORK/bin")
+mkdir -p "$work/bin"
+cp -r "$bin/." "$work/bin/" 2>/dev/null
+CLI=("$work/bin/vesk32-cli" --program-folder "$work/bin")
 for p in Blinky XBlink Weather; do
   "${CLI[@]}" build "A|$p" make >/dev/null 2>&1
   check "build $p" "0" "$?"
@@ -36,7 +34,7 @@ system_funcs() {  # project file, family (AVR|XMega)
   echo "caption: KORVO System/Library/Driver Functions [$fam]"
   echo "  List of all KORVO System/Library/Driver Functions [$fam]"
   printf '  %s\n' "$(printf '%*s' "$dashes" '' | tr ' ' -)"
-  LC_ALL=C sort -s -f "$WORK/bin/korvoc.funcs" | tr -d '\r' | sed 's/^[^=]*=/  /'
+  LC_ALL=C sort -s -f "$work/bin/korvoc.funcs" | tr -d '\r' | sed 's/^[^=]*=/  /'
   echo ""
   echo "  List of all possible Interrupts [$fam]"
   printf '  %s\n' "$(printf '%*s' "$ints" '' | tr ' ' -)"
@@ -49,7 +47,7 @@ system_funcs() {  # project file, family (AVR|XMega)
 family_filter() {  # family
   if [ "$1" = XMega ]; then grep -v '// AVR' | sed 's#// XMega##'; else grep -v '// XMega' | sed 's#// AVR##'; fi
 }
-S="$WORK/bin/Samples"
+S="$work/bin/Samples"
 for pf in Blinky:AVR XBlink:XMega Weather:AVR; do
   p=${pf%%:*} fam=${pf#*:}
   check "funcs 1 of $p" "$(system_funcs "$S/$p/$p.ppro" "$fam" | family_filter "$fam")" \
@@ -71,13 +69,13 @@ expected_words=$(
   echo "caption: KORVO reserved words"
   echo "  List of all KORVO reserved words"
   echo "  --------------------------------"
-  tr -d '\r' <"$WORK/bin/PASCAL.PAS.lng" | sed 's/|.*//; s/^[ \t]*//; s/[ \t]*$//' | sed "s/.*/  '&'/"
+  tr -d '\r' <"$work/bin/PASCAL.PAS.lng" | sed 's/|.*//; s/^[ \t]*//; s/[ \t]*$//' | sed "s/.*/  '&'/"
 )
 for p in Blinky XBlink Weather; do
   check "funcs 3 of $p" "$expected_words" "$("${CLI[@]}" funcs "A|$p" 3)"
 done
 check "funcs 3 writes the words beside the program" "$(tail -n +4 <<<"$expected_words")" \
-  "$(tr -d '\r' <"$WORK/bin/Reserved.txt")"
+  "$(tr -d '\r' <"$work/bin/Reserved.txt")"
 
 # Project functions: the heading, the system routines korvoc declares before
 # the first unit, then a blank line and "UNIT NAME" per unit with its
