@@ -9,14 +9,6 @@
 # not listed).
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
-# The lists are long: a failure shows how they differ.
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20
-    fail=1
-  fi
-}
 
 mkdir -p "$work/bin"
 cp -r "$bin/." "$work/bin/" 2>/dev/null
@@ -29,8 +21,8 @@ done
 # System functions: "  " + declaration of every entry, sorted by bytes with
 # a-z as A-Z (stable); then the project's interrupts; then the family filter.
 system_funcs() {  # project file, family (AVR|XMega)
-  local ppro=$1 fam=$2 dashes ints other
-  if [ "$fam" = XMega ]; then dashes=57 ints=38 other=AVR; else dashes=55 ints=37 other=XMega; fi
+  local ppro=$1 fam=$2 dashes ints
+  if [ "$fam" = XMega ]; then dashes=57 ints=38; else dashes=55 ints=37; fi
   echo "caption: KORVO System/Library/Driver Functions [$fam]"
   echo "  List of all KORVO System/Library/Driver Functions [$fam]"
   printf '  %s\n' "$(printf '%*s' "$dashes" '' | tr ' ' -)"
