@@ -4,6 +4,7 @@
 
 #include "app/editor_files.h"
 #include "archive/version_archive.h"
+#include "cli/archive_hook.h"
 #include "cli/commands.h"
 #include "cli/project_session.h"
 #include "projects/project_slots.h"
@@ -56,12 +57,9 @@ int ProjectClose(TCliContext& ctx, const std::string& arg) {
   if (!s.Load(arg)) return s.app.Cur().ProjectName.empty() ? UsageError("no project name in " + arg) : ExitFailed;
   TVeskApp& app = s.app;
   TCloseWindows windows;
-  TVersionArchive archive(app);
-  archive.SetWindows(&windows);
-  app.ProjectHooks().Add(&archive);
+  TArchiveHook hook(app, windows);
   const std::string key = app.Cur().Key.empty() ? "A|" + app.Cur().ProjectName : app.Cur().Key;
   app.Projects().CloseCurrent();
-  app.ProjectHooks().Remove(&archive);
   std::printf("closed: %s\n", key.c_str());
   return ExitOk;
 }

@@ -5,6 +5,7 @@
 
 #include "app/vesk_app.h"
 #include "archive/version_archive.h"
+#include "cli/archive_hook.h"
 #include "cli/project_session.h"
 #include "cli/commands.h"
 #include "platform/paths.h"
@@ -130,18 +131,11 @@ int RunVersions(TCliContext& ctx, std::vector<std::string>& args) {
   if (!s.Load(project)) return s.app.Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
   TVeskApp& app = s.app;
   TCliArchiveWindows windows;
-  TVersionArchive archive(app);
-  archive.SetWindows(&windows);
+  // A restore in place closes the project as the program does.
+  TArchiveHook hook(app, windows);
+  TVersionArchive& archive = hook.archive;
   const std::string letter = s.Letter();
   archive.GroupLetter = [letter] { return letter; };
-  // A restore in place closes the project as the program does, storing a
-  // version first under "AutoVersion".
-  struct THookScope {
-    TVeskApp& app;
-    TVersionArchive& archive;
-    THookScope(TVeskApp& a, TVersionArchive& v) : app(a), archive(v) { app.ProjectHooks().Add(&archive); }
-    ~THookScope() { app.ProjectHooks().Remove(&archive); }
-  } hooks(app, archive);
   archive.Fill();
 
   if (sub == "list") {
