@@ -72,7 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto same = [](const std::string& a, const std::string& b) { return SameCommand(TrimEnd(a), TrimEnd(b)); };
     vesk::TToolDefs back = vesk::ReadToolDefsFromText(saved.Text(), kFolder);
     for (int n = 1; n <= vesk::ToolCount; ++n) Check(same(back.Tool(n).command, d.Tool(n).command));
-    Check(same(back.Template, d.Template));
+    // The unit template is a file, not a command: "%" means nothing in it,
+    // and "\" and "/" are the same delimiter all along it.
+    auto samePath = [](std::string a, std::string b) {
+      for (std::string* p : {&a, &b})
+        for (char& c : *p)
+          if (c == '\\') c = '/';
+      return vesk::NormalizePath(TrimEnd(a)) == vesk::NormalizePath(TrimEnd(b));
+    };
+    Check(samePath(back.Template, d.Template));
     Check(same(back.AppWiz, d.AppWiz));
   }
   Check(!d.Tool(8).wait);
