@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return vesk::NormalizePath(TrimEnd(a)) == vesk::NormalizePath(TrimEnd(b));
     };
     Check(samePath(back.Template, d.Template));
-    Check(same(back.AppWiz, d.AppWiz));
+    Check(samePath(back.AppWiz, d.AppWiz));
   }
   Check(!d.Tool(8).wait);
   Check(d.Template.empty() || vesk::ResolveProgramPath(d.Template, kFolder) == d.Template);
