@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto same = [](const std::string& a, const std::string& b) { return SameCommand(TrimEnd(a), TrimEnd(b)); };
     vesk::TToolDefs back = vesk::ReadToolDefsFromText(saved.Text(), kFolder);
     for (int n = 1; n <= vesk::ToolCount; ++n) Check(same(back.Tool(n).command, d.Tool(n).command));
-    // The unit template is a file, not a command: "%" means nothing in it,
-    // and "\" and "/" are the same delimiter all along it.
+    // The unit template and the wizard are files, not commands: "%" means
+    // nothing in them, and "\" and "/" are the same delimiter all along.
     auto samePath = [](std::string a, std::string b) {
       for (std::string* p : {&a, &b})
         for (char& c : *p)
