@@ -1,5 +1,7 @@
 #include "ui/editor_tabs_view.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
@@ -315,12 +317,27 @@ void TEditorTabsView::UpdateButtons() {
   UpdateStatus();
 }
 
+// The core counts the caret column in bytes; in a UTF-8 file a user counts
+// characters, so the column shown is the number of characters before the
+// caret plus one (an 8-bit file has one byte per character anyway).
+std::string TEditorTabsView::CharacterPosition(const std::string& bytePosition) const {
+  TEditorTab* t = m_form.App().Cur().CurEditor();
+  auto* memo = t && t->Editor ? dynamic_cast<TSyntMemo*>(t->Editor.get()) : nullptr;
+  if (!memo || !memo->isUtf8() || bytePosition.empty()) return bytePosition;
+  const std::string line = memo->GetLine(memo->CaretLine());
+  const size_t column = std::min(line.size(), static_cast<size_t>(std::max(0, memo->CaretColumn())));
+  int chars = 0;
+  for (size_t i = 0; i < column; ++i)
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++chars;
+  return std::to_string(memo->CaretLine() + 1) + ":" + std::to_string(chars + 1);
+}
+
 void TEditorTabsView::UpdateStatus() {
   TStatusPanels p = m_files.StatusPanels();
   auto set = [this](TStatusPanel panel, const std::string& text) {
     if (QLabel* l = m_form.StatusPanel(panel)) l->setText(ToQ(text));
   };
-  set(TStatusPanel::Position, p.position);
+  set(TStatusPanel::Position, CharacterPosition(p.position));
   set(TStatusPanel::State, p.state);
   set(TStatusPanel::Lines, p.lines);
   set(TStatusPanel::Top, p.top);

@@ -36,6 +36,7 @@ class TEditorTabsView : public QObject {
   bool PaintTabBar(QTabBar& bar, int slot);
   bool MouseOnTabBar(QTabBar& bar, int slot, QEvent* e);
   void OnCurrentChanged(int slot, int index);
+  std::string CharacterPosition(const std::string& bytePosition) const;
 
   TVESKMainForm& m_form;
   TEditorFiles& m_files;

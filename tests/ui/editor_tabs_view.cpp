@@ -161,6 +161,28 @@ class EditorTabsViewTest : public QObject {
     QVERIFY(!f.form->Action("actSaveFile")->isEnabled());
   }
 
+  // The column shown counts characters, whatever bytes they take.
+  void StatusColumnCountsCharacters() {
+    const struct {
+      const char* file;
+      std::string text;
+      int byteColumn;
+      const char* shown;
+    } cases[] = {
+        {"utf8.pas", "Grüße \xF0\x9F\x98\x80x\r\n", 8, "1:7"},   // after "Grüße "
+        {"utf8b.pas", "Grüße \xF0\x9F\x98\x80x\r\n", 12, "1:8"},  // after the four-byte one
+        {"ascii.pas", "abc def\r\n", 4, "1:5"},
+        {"latin1.pas", "Gr\xFC\xDF" "e x\r\n", 6, "1:7"},  // one byte per character
+    };
+    for (const auto& c : cases) {
+      Fixture f;
+      f.Open(c.file, c.text);
+      TEditorTab* tab = f.Slot().CurEditor();
+      tab->Editor->SetCaret(c.byteColumn, 0);
+      QCOMPARE(f.form->StatusPanel(TStatusPanel::Position)->text(), QString(c.shown));
+    }
+  }
+
   void FileCommandsReachTheCore() {
     Fixture f;
     f.form->Action("actNewFile")->trigger();
