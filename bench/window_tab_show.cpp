@@ -45,9 +45,11 @@ void BM_ShowUnreadTab200K(benchmark::State& state) {
   std::filesystem::create_directories(root + "prog");
   WriteFileAtomic(root + "proj/small.pas", PascalText(2000));
   WriteFileAtomic(root + "proj/big.pas", PascalText(200 * 1024));
-  WriteFileAtomic(root + "proj/Big.ppro",
-                  "[MainParams]\r\nMainFile=small.pas\r\n[Files]\r\nFile1=small.pas\r\nFile2=big.pas\r\n"
-                  "TopLine2=2000\r\nCaretY2=2100\r\nFile=small.pas\r\n[BookMarks2]\r\nBookMarkX1=1\r\nBookMarkY1=2050\r\n");
+  // Closing the project writes the tab shown last back as its active one:
+  // each round starts from this text again.
+  const std::string project =
+      "[MainParams]\r\nMainFile=small.pas\r\n[Files]\r\nFile1=small.pas\r\nFile2=big.pas\r\n"
+      "TopLine2=2000\r\nCaretY2=2100\r\nFile=small.pas\r\n[BookMarks2]\r\nBookMarkX1=1\r\nBookMarkY1=2050\r\n";
   WriteFileAtomic(root + "prog/VESK32.ini",
                   "[Editor]\r\nAlwaysProtect=False\r\n[Projects_Brask]\r\nA|Big=" + root + "proj/Big.ppro\r\n");
   {
@@ -59,6 +61,7 @@ void BM_ShowUnreadTab200K(benchmark::State& state) {
     TVeskApp& app = form.App();
     for (auto _ : state) {
       state.PauseTiming();
+      WriteFileAtomic(root + "proj/Big.ppro", project);
       app.Projects().LoadIntoCurrent("Big", false, 'A');
       QApplication::processEvents();
       if (app.Cur().Tabs.size() != 2 || app.Cur().Tabs[1]->Loaded()) {
