@@ -33,8 +33,10 @@ QApplication& App() {
   static char name[] = "bench_window_tab_show";
   static char* argv[] = {name, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at the exit of the process Qt's own statics may be
+  // gone before a static application object, and its destructor crashes.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 void BM_ShowUnreadTab200K(benchmark::State& state) {
