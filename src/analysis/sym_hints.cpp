@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/hex_text.h"
 #include "analysis/ident_scan.h"
 #include "analysis/sym_reader.h"
 
@@ -18,20 +19,7 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// "$" and at least `digits` upper-case hexadecimal digits.
-std::string Hex(int64_t v, int digits) {
-  static const char* d = "0123456789ABCDEF";
-  uint64_t u = static_cast<uint64_t>(v);
-  std::string s;
-  do {
-    s.insert(s.begin(), d[u & 15]);
-    u >>= 4;
-  } while (u);
-  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
-  return "$" + s;
-}
-
-std::string HexDec(int64_t v, int digits) { return Hex(v, digits) + " [" + std::to_string(v) + "]"; }
+std::string HexDec(int64_t v, int digits) { return DollarHex(v, digits) + " [" + std::to_string(v) + "]"; }
 
 const char* Shown(int code) { return TypeInfo(code).Shown; }
 
@@ -59,14 +47,14 @@ std::string ValueTextOf(const tSymbDef& sym) {
     case tcLongInt:
     case tcInt64: return std::to_string(sym.Value) + " [" + std::to_string(sym.Value) + "]";
     case tcWord: return HexDec(sym.Value, 4);
-    case tcPointer: return Hex(sym.Value, 4) + "^";
+    case tcPointer: return DollarHex(sym.Value, 4) + "^";
     case tcLongWord: return HexDec(sym.Value, 8);
     case tcFloat: {
       tSymbDef f = sym;
       f.Format = fmFlt;
       return SymValueText(f);
     }
-    case tcWord64: return Hex(sym.Value, 16) + " [" + std::to_string(static_cast<uint64_t>(sym.Value)) + "]";
+    case tcWord64: return DollarHex(sym.Value, 16) + " [" + std::to_string(static_cast<uint64_t>(sym.Value)) + "]";
     case tcArray: return "  bytes : " + std::to_string(sym.ArrDef.TotalSize);
     case tcString: return {};
     case tcRecord: return " [bytes: " + std::to_string(RecordSize(sym)) + "]";
@@ -75,7 +63,7 @@ std::string ValueTextOf(const tSymbDef& sym) {
 }
 
 std::string AddressTextOf(const tSymbDef& sym) {
-  std::string a = Hex(sym.Value, 4);
+  std::string a = DollarHex(sym.Value, 4);
   switch (sym.TypeCode) {
     case tcArray: return a + "  bytes : " + std::to_string(sym.ArrDef.TotalSize);
     case tcRecord: return a + "  bytes: " + std::to_string(RecordSize(sym));

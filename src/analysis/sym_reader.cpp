@@ -20,6 +20,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "analysis/hex_text.h"
 #include "analysis/sym_nodes.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -40,18 +41,6 @@ struct TNoMemory {};
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-
-std::string Hex6(int64_t v) {
-  static const char* digits = "0123456789ABCDEF";
-  uint64_t u = static_cast<uint64_t>(v);
-  std::string s;
-  do {
-    s.insert(s.begin(), digits[u & 15]);
-    u >>= 4;
-  } while (u);
-  if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
-  return s;
-}
 
 // ---- tokens --------------------------------------------------------------------------------
 
@@ -363,7 +352,7 @@ void TReader::SymLine(const std::string& line) {
   size_t end = l.find_first_of("\r\n;", dollar + 1);
   if (end == std::string::npos) end = l.size();
   IndexLine(i, false);
-  l = l.substr(0, dollar + 1) + Hex6(addr) + l.substr(end);
+  l = l.substr(0, dollar + 1) + HexDigits(addr, 6) + l.substr(end);
   // A patched unit line could name another unit for the lines after it.
   const bool unitLine = (l.size() >= 4 && SameText(l.substr(0, 4), "UNIT")) ||
                         (l.size() >= 9 && SameText(l.substr(0, 9), "IMPLEMENT"));
@@ -1037,6 +1026,16 @@ std::string CurFileName(const tSlotSymbols& t, int fileNo) {
   return f ? f->FileName : std::string();
 }
 
+// "MAIN" heads the main program's routines with its file name, without
+// folder or extension.
+std::string MainNameOf(const std::string& fileName) {
+  size_t slash = fileName.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
 void TReader::FileLine(const std::string& l) {
   TCursor c(l);
   const std::string name = c.Name();
@@ -1069,7 +1068,12 @@ void TReader::UnitLine(const std::string& l) {
   m_global = true;
   m_interface = true;
   m_unitOpened = true;
-  m_t.FuncLines.push_back(l);
+  // The function list shows "UNIT NAME": the line without its last three
+  // characters (";IF"), the blanks after the keyword shrunk to one.
+  std::string header = l.size() > 3 ? l.substr(0, l.size() - 3) : std::string();
+  while (header.size() > 5 && header[5] == ' ') header.erase(4, 1);
+  m_t.FuncLines.push_back("");
+  m_t.FuncLines.push_back(header);
 }
 
 void TReader::ImplementLine(const std::string& l) {
@@ -1084,7 +1088,8 @@ void TReader::ImplementLine(const std::string& l) {
     m_global = true;
     m_interface = false;
     m_system = false;
-    m_t.FuncLines.push_back("MAIN");
+    m_t.FuncLines.push_back("");
+    m_t.FuncLines.push_back("MAIN " + MainNameOf(m_t.Dict[0].FileName));
     m_curEntry = 0;
     m_scope = 0;
     return;

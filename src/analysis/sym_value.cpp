@@ -4,24 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "analysis/hex_text.h"
 #include "analysis/sym_reader.h"
 
 namespace vesk {
 
 namespace {
-
-// "$" and at least `digits` upper-case hexadecimal digits of the 64 bits.
-std::string Hex(int64_t v, int digits) {
-  static const char* d = "0123456789ABCDEF";
-  uint64_t u = static_cast<uint64_t>(v);
-  std::string s;
-  do {
-    s.insert(s.begin(), d[u & 15]);
-    u >>= 4;
-  } while (u);
-  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
-  return "$" + s;
-}
 
 std::string Dec(int64_t v) { return std::to_string(v); }
 
@@ -96,11 +84,11 @@ std::string SymValueText(const tSymbDef& s) {
     case tcByte:
     case tcSema:
     case tcSysTimer8:
-      return dec ? Dec(v) : Hex(v, 2);
+      return dec ? Dec(v) : DollarHex(v, 2);
     case tcChar:
       if (dec) return "#" + Dec(v);
       if (s.Format == fmChr) return (v >= 32 && v <= 127) ? std::string(1, static_cast<char>(v)) : "#" + Dec(v);
-      if (s.Format == fmHex) return Hex(v, 2);
+      if (s.Format == fmHex) return DollarHex(v, 2);
       return std::string(1, static_cast<char>(v));
     case tcBoolean:
     case tcDevLock:
@@ -108,30 +96,30 @@ std::string SymValueText(const tSymbDef& s) {
     case tcBit16:
       return v == 0 ? "false" : "true";
     case tcInteger:
-      return dec ? Dec(v >= 32768 ? v - 65536 : v) : Hex(v, 4);
+      return dec ? Dec(v >= 32768 ? v - 65536 : v) : DollarHex(v, 4);
     case tcWord:
     case tcFile:
     case tcSysTimer:
-      return dec ? Dec(v) : Hex(v, 4);
+      return dec ? Dec(v) : DollarHex(v, 4);
     case tcPointer:
     case tcPtrTarget:
       // A pointer to a routine shows the routine it holds.
       if (!s.RefName.empty()) return s.RefName;
-      return v == 0 ? "NIL" : Hex(v, 4);
+      return v == 0 ? "NIL" : DollarHex(v, 4);
     case tcLongInt:
-      return dec ? Dec(v) : Hex(v, 8);
+      return dec ? Dec(v) : DollarHex(v, 8);
     case tcInt64:
-      return dec ? Dec(v) : Hex(v, 16);
+      return dec ? Dec(v) : DollarHex(v, 16);
     case tcLongWord:
     case tcSysTimer32:
-      return dec ? std::to_string(static_cast<uint32_t>(static_cast<uint64_t>(v))) : Hex(v, 8);
+      return dec ? std::to_string(static_cast<uint32_t>(static_cast<uint64_t>(v))) : DollarHex(v, 8);
     case tcFloat:
-      return s.Format == fmHex ? Hex(v, 8) : FloatText(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+      return s.Format == fmHex ? DollarHex(v, 8) : FloatText(static_cast<uint32_t>(static_cast<uint64_t>(v)));
     case tcFix64:
-      return dec ? Fix64Text(v) : Hex(v, 16);
+      return dec ? Fix64Text(v) : DollarHex(v, 16);
     case tcBitSet8:
     case tcBitSet16:
-      if (s.Format == fmHex) return Hex(v, s.TypeCode == tcBitSet8 ? 2 : 4);
+      if (s.Format == fmHex) return DollarHex(v, s.TypeCode == tcBitSet8 ? 2 : 4);
       return SetText(s, s.TypeCode == tcBitSet8 ? 8 : 16);
     case tcEnum: {
       if (!s.Names) return "";
@@ -141,7 +129,7 @@ std::string SymValueText(const tSymbDef& s) {
     case tcPipe:
       return Dec(v);
     case tcInt8:
-      return dec ? Dec(v >= 128 ? v - 256 : v) : Hex(v, 4);
+      return dec ? Dec(v >= 128 ? v - 256 : v) : DollarHex(v, 4);
     case tcString:
       return "";
     default:

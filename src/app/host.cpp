@@ -34,4 +34,17 @@ std::vector<TMsgButton> ButtonsInOrder(TMsgButtons buttons) {
   return r;
 }
 
+std::string SaveDialogSuffix(const TFileDialogRequest& request, int filterIndex) {
+  std::string fallback = request.defaultExt;
+  if (!fallback.empty() && fallback[0] == '.') fallback.erase(0, 1);
+  if (filterIndex < 0 || filterIndex >= static_cast<int>(request.filters.size())) return fallback;
+  const std::string& patterns = request.filters[static_cast<size_t>(filterIndex)].patterns;
+  const std::string first = patterns.substr(0, patterns.find(';'));
+  if (first.size() < 3 || first.compare(0, 2, "*.") != 0) return fallback;
+  const std::string ext = first.substr(2);
+  // "*.*" or "*.as?" names no one extension.
+  if (ext.find_first_of("*?. \t") != std::string::npos) return fallback;
+  return ext;
+}
+
 }  // namespace vesk

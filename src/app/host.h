@@ -47,6 +47,12 @@ struct TFileDialogRequest {
   std::string defaultExt;        // added to a typed name without one (".exe")
 };
 
+// The extension a save dialog gives a typed name without one: that of the
+// chosen filter's first pattern ("*.pas;*.inc" gives "pas"), else the
+// request's default extension (a filter like "*.*" names none). Without the
+// dot; empty when there is none.
+std::string SaveDialogSuffix(const TFileDialogRequest& request, int filterIndex);
+
 class IHost {
  public:
   virtual ~IHost() = default;

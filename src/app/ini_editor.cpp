@@ -450,11 +450,15 @@ void TIniEditor::Modify(TEdit edit) {
   ModifyLocked({edit});
 }
 
-void TIniEditor::WriteFailed(std::string why) {
+void TIniEditor::WriteFailed(std::string why, bool report) {
   // The write is lost; the next call sees the disk again.
   Invalidate();
   m_lastWriteOk = false;
   m_lastWriteError = std::move(why);
+  if (report && m_reportFailure && !m_failureReported) {
+    m_failureReported = true;
+    m_reportFailure(FullPath(), m_lastWriteError);
+  }
 }
 
 void TIniEditor::ModifyLocked(const std::vector<TEdit>& edits) {
@@ -467,7 +471,7 @@ void TIniEditor::ModifyLocked(const std::vector<TEdit>& edits) {
   if (target.empty()) return WriteFailed("cannot resolve the link");
   TFileWriteLock lock;
   std::string why;
-  if (!lock.Acquire(target, WriteLockTimeoutMs, &why)) return WriteFailed(why);
+  if (!lock.Acquire(target, WriteLockTimeoutMs, &why)) return WriteFailed(why, true);
   // Another process may have written since our copy was made.
   Invalidate();
   Refresh();
@@ -483,9 +487,10 @@ bool TIniEditor::WriteCopy() {
   std::string text = m_cache.text.Text();
   std::string why;
   if (target.empty() || !WriteFileAtomicChecked(target, text, why)) {
-    WriteFailed(target.empty() ? "cannot resolve the link" : why);
+    WriteFailed(target.empty() ? "cannot resolve the link" : why, !target.empty());
     return false;
   }
+  m_failureReported = false;
   m_cache.bytes = std::move(text);
   m_cache.stamp = m_stampOf(path);
   m_cache.valid = true;

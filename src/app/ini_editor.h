@@ -165,6 +165,14 @@ class TIniEditor {
   bool LastWriteOk() const { return m_lastWriteOk; }
   // Why the last write or erasure failed ("" when it did not).
   const std::string& LastWriteError() const { return m_lastWriteError; }
+  // Called when a write that should have reached the disk did not: the
+  // file's write lock was not granted in time or the save itself failed.
+  // A file made read-only by its owner is not reported (callers write such
+  // files knowingly and check LastWriteOk where it matters). Reported once
+  // until a write of this store succeeds again, so a block of settings
+  // writes gives one message.
+  using TWriteFailureReporter = std::function<void(const std::string& path, const std::string& why)>;
+  void SetWriteFailureReporter(TWriteFailureReporter reporter) { m_reportFailure = std::move(reporter); }
   // The message for a file that exists but cannot be read (a folder, a
   // FIFO, no rights, too large); "" when it was read or is missing, which
   // reads as empty without a word.
@@ -205,7 +213,7 @@ class TIniEditor {
   void Modify(TEdit edit);
   void ModifyLocked(const std::vector<TEdit>& edits);
   bool WriteCopy();
-  void WriteFailed(std::string why);
+  void WriteFailed(std::string why, bool report = false);
   void Invalidate() const;
 
   std::string m_fileName;
@@ -213,6 +221,8 @@ class TIniEditor {
   std::string m_locationFolder;
   bool m_lastWriteOk = true;
   std::string m_lastWriteError;
+  TWriteFailureReporter m_reportFailure;
+  bool m_failureReported = false;
   std::vector<TEdit> m_updateEdits;
   TStampSource m_stampOf;
   TClockSource m_clock;

@@ -18,11 +18,20 @@ TVeskApp::TVeskApp(IHost& host, IEditorFactory& editors, const std::string& prog
   MainIni.SetFileName(m_files.MainIniFile);
   ControlIni.SetFileLocation(TFileLocation::PathInFileName);
   ControlIni.SetFileName(m_files.ControlFile);
+  // A settings or project write that did not reach the disk (its lock was
+  // held by another program too long, the disk refused the save) is told
+  // once, instead of the change being dropped without a word.
+  auto report = [this](const std::string& path, const std::string& why) {
+    Message(TMsgKind::Error, "Settings not written to " + path + ":\r\n" + why, mbOK);
+  };
+  MainIni.SetWriteFailureReporter(report);
+  ControlIni.SetWriteFailureReporter(report);
   for (int i = 0; i < SlotCount; ++i) {
     tProjRec& s = Slots[static_cast<size_t>(i)];
     s.Binding = i;
     s.ProjectIni->SetFileLocation(TFileLocation::ApplicationPath);
     s.EnumIni->SetFileLocation(TFileLocation::PathInFileName);
+    s.ProjectIni->SetWriteFailureReporter(report);
   }
   Settings.Read(MainIni);
   Tools = std::make_unique<TToolDefs>(ReadToolDefs(ControlIni, m_files.ProgramFolder));

@@ -117,8 +117,9 @@ std::string RelativeToProgramFolder(std::string_view value, std::string_view pro
   // Leading blanks of a template are not part of its program: a name that
   // begins with one is written below ".\" so that it is kept.
   // A quote or a chain bar at the start would read back as something else
-  // as well.
-  if (static_cast<unsigned char>(rel[0]) <= ' ' || rel[0] == '"' || rel[0] == '|') rel = ".\\" + rel;
+  // as well, and so would a name that looks like a drive ("K:R").
+  if (static_cast<unsigned char>(rel[0]) <= ' ' || rel[0] == '"' || rel[0] == '|' || IsAbsolutePath(rel))
+    rel = ".\\" + rel;
   return rel + rest;
 }
 

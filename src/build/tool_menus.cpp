@@ -302,8 +302,7 @@ std::string TToolMenus::SyntaxHelpPath() const {
   return NativePath(d.HasContextHelp ? d.ContextHelpFile : d.AppHelpFile);
 }
 
-bool TToolMenus::ShowHelp() {
-  std::string path = HelpPath();
+bool TToolMenus::OpenHelpFile(const std::string& path) {
   if (path.empty()) return false;
   if (!FileExists(path)) {
     NotFound(path);
@@ -314,20 +313,14 @@ bool TToolMenus::ShowHelp() {
   return false;
 }
 
+bool TToolMenus::ShowHelp() { return OpenHelpFile(HelpPath()); }
+
 bool TToolMenus::ShowSyntaxHelp(bool editorHasFocus) {
   if (!editorHasFocus) {
     m_app.MsgBeep();
     return false;
   }
-  std::string path = SyntaxHelpPath();
-  if (path.empty()) return false;
-  if (!FileExists(path)) {
-    NotFound(path);
-    return false;
-  }
-  if (m_app.Host().OpenWithAssociated(path)) return true;
-  m_app.MsgBeep();
-  return false;
+  return OpenHelpFile(SyntaxHelpPath());
 }
 
 }  // namespace vesk

@@ -116,6 +116,9 @@ class TToolMenus {
   bool Start(const std::string& program, std::vector<std::string> args, bool shell, bool quiet = false);
   bool OpenFile(const std::string& path);
   void NotFound(const std::string& what);
+  // A help file: "" opens nothing, a missing one is reported, one the
+  // desktop cannot open beeps.
+  bool OpenHelpFile(const std::string& path);
 
   TVeskApp& m_app;
   IProcessLauncher& m_launcher;

@@ -68,4 +68,9 @@ void PrintFields(std::FILE* out, const std::vector<std::string>& fields) {
   std::fwrite(line.data(), 1, line.size(), out);
 }
 
+void PrintLine(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
 }  // namespace vesk::cli

@@ -15,5 +15,7 @@ std::string EscapeValue(std::string_view bytes);
 bool UnescapeValue(std::string_view text, std::string& bytes);
 // Escaped fields joined by TAB, with LF, to `out`.
 void PrintFields(std::FILE* out, const std::vector<std::string>& fields);
+// The bytes of `text` as they are, and LF, to standard output.
+void PrintLine(const std::string& text);
 
 }  // namespace vesk::cli

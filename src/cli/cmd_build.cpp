@@ -1,36 +1,14 @@
 // vesk32-cli expand, expand-fname, build and errors: command templates,
 // tool runs and the error list on a project loaded headlessly.
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
-#include "app/vesk_app.h"
-#include "build/build_service.h"
 #include "build/command_line.h"
 #include "cli/commands.h"
-#include "cli/project_arg.h"
-#include "cli/headless_host.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
-#include "projects/project_file.h"
 
 namespace vesk::cli {
-
-std::string CurrentFolder() { return IncludeTrailingDelim(std::filesystem::current_path().string()); }
-
-// A ".ppro" path, or a key ("A|Name", "Brask|Sample", or a bare name in group A).
-TProjectRef ResolveProject(const TVeskApp& app, const std::string& arg) {
-  if (EndsWithNoCase(arg, ".ppro")) {
-    TProjectRef ref;
-    ref.Path = NativePath(ExpandPath(arg, CurrentFolder()));
-    ref.Name = ChangeFileExt(ExtractFileName(ref.Path), "");
-    return ref;
-  }
-  size_t bar = arg.find('|');
-  std::string group = bar == std::string::npos ? "A" : arg.substr(0, bar);
-  std::string name = bar == std::string::npos ? arg : arg.substr(bar + 1);
-  const bool sample = group.size() > 1;
-  return LookupProject(app, name, sample, sample ? 'A' : UpperCase(group)[0]);
-}
 
 namespace {
 
@@ -39,21 +17,6 @@ constexpr const char* kExpandUsage =
 constexpr const char* kFNameUsage = "expand-fname PROJECT TEMPLATE [--work FILE]";
 constexpr const char* kBuildUsage = "build PROJECT make|compile|syntax|optimize|fast|asm|prog|sim";
 constexpr const char* kErrorsUsage = "errors PROJECT   (the error list as loading the project shows it)";
-
-// One headless program with a project loaded into the current slot.
-struct TSession {
-  explicit TSession(TCliContext& ctx) : host(ctx.answers), app(host, editors, ctx.programFolder), build(app) {}
-  bool Load(const std::string& arg) {
-    TProjectRef ref = ResolveProject(app, arg);
-    if (ref.Name.empty()) return false;
-    app.ProjectFile().Load(ref);
-    return !app.Cur().ProjectFile.empty();
-  }
-  THeadlessHost host;
-  TMemoryEditorFactory editors;
-  TVeskApp app;
-  TBuildService build;
-};
 
 void PrintEntries(TErrorList& errors) {
   const TErrorState& st = errors.State();
@@ -75,13 +38,10 @@ int RunExpand(TCliContext& ctx, std::vector<std::string>& args, bool fname) {
   bool hasWork = TakeOption(args, "--work", work);
   bool showArgs = TakeFlag(args, "--args");
   if (args.size() != 2) return UsageError(std::string("usage: ") + (fname ? kFNameUsage : kExpandUsage));
-  TSession s(ctx);
-  if (!s.Load(args[0])) {
-    std::fprintf(stderr, "vesk32-cli: project %s not loaded\n", args[0].c_str());
-    return ExitFailed;
-  }
+  TBuildSession s(ctx);
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   TExpandValues values = ExpandValuesOf(s.app.Cur());
-  if (hasWork) values.WorkFile = work.empty() ? work : NativePath(ExpandPath(work, CurrentFolder()));
+  if (hasWork) values.WorkFile = work.empty() ? work : AbsoluteArgument(work);
   if (fname) {
     std::printf("%s\n", ExtendFName(args[1], values).c_str());
     return ExitOk;
@@ -103,11 +63,8 @@ int RunBuild(TCliContext& ctx, std::vector<std::string>& args) {
       {"prog", &TToolExec::RomSimBtnClick},       {"sim", &TToolExec::SimBtnClick},
   };
   if (args.size() != 2 || !kCommands.count(args[1])) return UsageError(std::string("usage: ") + kBuildUsage);
-  TSession s(ctx);
-  if (!s.Load(args[0])) {
-    std::fprintf(stderr, "vesk32-cli: project %s not loaded\n", args[0].c_str());
-    return ExitFailed;
-  }
+  TBuildSession s(ctx);
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   TToolExec& exec = s.build.Exec();
   if (!exec.HaveEditor()) std::fprintf(stderr, "vesk32-cli: the project has no editor tab open\n");
   (exec.*kCommands.at(args[1]))();
@@ -122,11 +79,8 @@ int RunBuild(TCliContext& ctx, std::vector<std::string>& args) {
 
 int RunErrors(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(std::string("usage: ") + kErrorsUsage);
-  TSession s(ctx);
-  if (!s.Load(args[0])) {
-    std::fprintf(stderr, "vesk32-cli: project %s not loaded\n", args[0].c_str());
-    return ExitFailed;
-  }
+  TBuildSession s(ctx);
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   PrintEntries(s.build.Errors());
   return ExitOk;
 }

@@ -3,12 +3,9 @@
 // loaded as the program loads it.
 #include <cstdio>
 
-#include "analysis/func_list_service.h"
-#include "analysis/symbol_service.h"
-#include "build/build_service.h"
+#include "cli/cli_escape.h"
 #include "cli/commands.h"
-#include "cli/headless_host.h"
-#include "cli/project_arg.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -19,36 +16,9 @@ constexpr const char* kInfoUsage = "info PROJECT [functions|variables]";
 constexpr const char* kFuncsUsage = "funcs PROJECT 1|2|3 [--family avr|xmega]";
 constexpr const char* kUnitInfosUsage = "unit-infos PROJECT [ITEM]";
 
-struct TListSession {
-  explicit TListSession(TCliContext& ctx)
-      : host(ctx.answers), app(host, editors, ctx.programFolder), build(app), symbols(app), lists(app) {}
-  bool Load(const std::string& arg) {
-    TProjectRef ref = ResolveProject(app, arg);
-    if (ref.Name.empty()) return false;
-    app.ProjectFile().Load(ref);
-    return !app.Cur().ProjectFile.empty();
-  }
-  THeadlessHost host;
-  TMemoryEditorFactory editors;
-  TVeskApp app;
-  TBuildService build;
-  TSymbolService symbols;
-  TFuncListService lists;
-};
-
-int NotLoaded(const std::string& project) {
-  std::fprintf(stderr, "vesk32-cli: project %s not loaded\n", project.c_str());
-  return ExitFailed;
-}
-
-void Print(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
 void PrintList(const std::string& caption, const std::vector<std::string>& lines) {
-  Print("caption: " + caption);
-  for (const std::string& l : lines) Print(l);
+  PrintLine("caption: " + caption);
+  for (const std::string& l : lines) PrintLine(l);
 }
 
 int RunInfo(TCliContext& ctx, std::vector<std::string>& args) {
@@ -57,19 +27,19 @@ int RunInfo(TCliContext& ctx, std::vector<std::string>& args) {
   if (!button.empty() && button != "functions" && button != "variables") {
     return UsageError(std::string("usage: ") + kInfoUsage);
   }
-  TListSession s(ctx);
-  if (!s.Load(args[0])) return NotLoaded(args[0]);
-  TInfoFigures info = s.lists.Info();
+  TFuncListSession s(ctx);
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
+  TInfoFigures info = s.funcs.Info();
   if (!info.Valid) return ExitFailed;
   std::string caption;
   std::vector<std::string> lines;
   if (button.empty()) {
-    for (const std::string& l : ProjectInfoLines(info)) Print(l);
+    for (const std::string& l : ProjectInfoLines(info)) PrintLine(l);
   } else if (button == "functions") {
-    if (!s.lists.FunctionSizes(caption, lines)) return ExitFailed;
+    if (!s.funcs.FunctionSizes(caption, lines)) return ExitFailed;
     PrintList(caption, lines);
   } else {
-    s.lists.Variables(caption, lines);
+    s.funcs.Variables(caption, lines);
     PrintList(caption, lines);
   }
   return ExitOk;
@@ -86,9 +56,9 @@ int RunFuncs(TCliContext& ctx, std::vector<std::string>& args) {
     if (SameText(family, "xmega")) xmega = true;
     else if (!SameText(family, "avr")) return UsageError(std::string("usage: ") + kFuncsUsage);
   }
-  TListSession s(ctx);
-  if (!s.Load(args[0])) return NotLoaded(args[0]);
-  TFuncListView v = s.lists.View(args[1][0] - '0', hasFamily ? &xmega : nullptr);
+  TFuncListSession s(ctx);
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
+  TFuncListView v = s.funcs.View(args[1][0] - '0', hasFamily ? &xmega : nullptr);
   PrintList(v.Caption, v.Lines);
   return ExitOk;
 }
@@ -104,16 +74,16 @@ std::string MenuText(const std::string& caption) {
 
 int RunUnitInfos(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return UsageError(std::string("usage: ") + kUnitInfosUsage);
-  TListSession s(ctx);
-  if (!s.Load(args[0])) return NotLoaded(args[0]);
-  std::vector<TUnitInfoItem> items = s.lists.UnitInfoMenu();
+  TFuncListSession s(ctx);
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
+  std::vector<TUnitInfoItem> items = s.funcs.UnitInfoMenu();
   if (args.size() == 1) {
-    for (const TUnitInfoItem& item : items) Print(MenuText(item.Caption));
+    for (const TUnitInfoItem& item : items) PrintLine(MenuText(item.Caption));
     return ExitOk;
   }
   for (const TUnitInfoItem& item : items) {
     if (!SameText(MenuText(item.Caption), args[1])) continue;
-    TUnitInfoResult r = s.lists.UnitInfos(item);
+    TUnitInfoResult r = s.funcs.UnitInfos(item);
     if (!r.Shown) return ExitFailed;
     PrintList(r.Caption, r.Lines);
     return ExitOk;

@@ -3,13 +3,11 @@
 // record items of a dotted path, on a project loaded as the window loads
 // it. LINE and COLUMN count from 1; COLUMN names a byte of the line.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/editor_files.h"
-#include "cli/cli_project.h"
-#include "cli/symbol_session.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -24,11 +22,7 @@ constexpr const char* kItemsUsage = "items PROJECT FILE PATH";
 int Usage(const char* usage) { return UsageError(std::string("usage: ") + usage); }
 
 // A number from 1 up; false for anything else.
-bool Positive(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::atoi(text.c_str());
-  return value >= 1;
-}
+bool Positive(const std::string& text, int& value) { return ParseDigits(text, 9, value) && value >= 1; }
 
 void Print(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) std::printf("%s\n", l.c_str());
@@ -68,7 +62,7 @@ int RunHint(TCliContext& ctx, std::vector<std::string>& args) {
   if ((ctrl && popup) || args.size() != 4 || !Positive(args[2], line) || !Positive(args[3], column))
     return Usage(kHintUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
+  if (!s.LoadOrSay(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
   const int row = line - 1, col = column - 1;
   if (ctrl) {
     s.hints.MouseMove(row, col, ksCtrl);
@@ -88,7 +82,7 @@ int RunHint(TCliContext& ctx, std::vector<std::string>& args) {
 int RunDecl(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 2) return Usage(kDeclUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return ExitFailed;
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   const std::vector<std::string> lines = s.hints.DeclarationsOf(args[1]);
   if (lines.empty()) std::printf("none\n");
   else Print(lines);
@@ -112,7 +106,7 @@ int RunGoto(TCliContext& ctx, std::vector<std::string>& args) {
     steps.push_back({args[i], line - 1, column - 1});
   }
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return ExitFailed;
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   const unsigned key = shift ? ksShift : ksCtrl;
   for (const TStep& step : steps) {
     if (!OpenArg(s, step.file)) return ExitFailed;
@@ -127,7 +121,7 @@ int RunGoto(TCliContext& ctx, std::vector<std::string>& args) {
 int RunItems(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 3) return Usage(kItemsUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
+  if (!s.LoadOrSay(args[0]) || !OpenArg(s, args[1])) return ExitFailed;
   s.app.Settings.Editor.AutoComplete = true;
   std::string caption;
   std::vector<std::string> items;

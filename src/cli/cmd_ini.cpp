@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ini_editor.h"
+#include "cli/cli_escape.h"
 #include "cli/commands.h"
 
 namespace vesk::cli {
@@ -12,11 +13,6 @@ namespace vesk::cli {
 namespace {
 
 const char* const kUsage = "ini read|write|erase|init-entry|sections|keys|section|values FILE ...";
-
-void PrintLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
 
 int PrintList(const TStrings& items) {
   for (const std::string& s : items) PrintLine(s);

@@ -1,7 +1,6 @@
 // vesk32-cli macros: the keyboard macro table and its file form, through
 // the same editor logic the macro window uses.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,30 +10,16 @@
 #include "cli/commands.h"
 #include "cli/headless_host.h"
 #include "cli/cli_escape.h"
+#include "cli/project_arg.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
 
 namespace {
 
-void PrintLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
-std::string AbsoluteFolder(const std::string& folder) {
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  return IncludeTrailingDelim(NativePath(NormalizePath(ExpandPath(folder, cwd))));
-}
-
-std::string AbsoluteFile(const std::string& file) {
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  return NativePath(ExpandPath(file, cwd));
-}
-
 // The program folder's macro file; "" (message printed) without a language.
 std::string DefaultMacroFile(const TCliContext& ctx) {
-  std::string folder = AbsoluteFolder(ctx.programFolder);
+  const std::string& folder = ctx.programFolder;
   TIniEditor ctrl(ControlFilePath(folder), TFileLocation::PathInFileName);
   std::string path = MacroFilePath(folder, ReadToolDefs(ctrl, folder).Language);
   if (path.empty()) std::fprintf(stderr, "vesk32-cli: no language in the control file\n");
@@ -49,15 +34,7 @@ void PrintTable(const std::string& path) {
     PrintLine(std::to_string(row) + "\t" + EscapeValue(r.hotKey) + "\t" + EscapeValue(r.text));
 }
 
-bool ParseRow(const std::string& text, int& row) {
-  if (text.empty() || text.size() > 2) return false;
-  row = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    row = row * 10 + (c - '0');
-  }
-  return row >= 1 && row <= MacroRows;
-}
+bool ParseRow(const std::string& text, int& row) { return ParseDigits(text, 2, row) && row >= 1 && row <= MacroRows; }
 
 int RunSet(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 5) return UsageError("macros set FILE ROW HOTKEY TEXT");
@@ -65,7 +42,7 @@ int RunSet(TCliContext& ctx, std::vector<std::string>& args) {
   if (!ParseRow(args[2], row)) return UsageError("row must be 1 to 19");
   std::string text;
   if (!UnescapeValue(args[4], text)) return UsageError("bad escape in TEXT");
-  std::string path = AbsoluteFile(args[1]);
+  std::string path = AbsoluteArgument(args[1]);
   THeadlessHost host(ctx.answers);
   TMacroEditor editor(host, [] { return true; });
   editor.Load(path);
@@ -91,7 +68,7 @@ int RunMacros(TCliContext& ctx, std::vector<std::string>& args) {
     return ExitOk;
   }
   if (sub == "list" && args.size() <= 2) {
-    std::string path = args.size() == 2 ? AbsoluteFile(args[1]) : DefaultMacroFile(ctx);
+    std::string path = args.size() == 2 ? AbsoluteArgument(args[1]) : DefaultMacroFile(ctx);
     if (path.empty()) return ExitFailed;
     PrintTable(path);
     return ExitOk;

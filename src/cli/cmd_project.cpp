@@ -1,17 +1,11 @@
 // vesk32-cli project show PROJECT: loads a project headlessly, the way the
 // program does, and prints what the slot holds afterwards.
 #include <cstdio>
-#include <filesystem>
 
 #include "app/editor_files.h"
-#include "app/vesk_app.h"
 #include "archive/version_archive.h"
-#include "cli/cli_project.h"
 #include "cli/commands.h"
-#include "cli/headless_host.h"
-#include "platform/paths.h"
-#include "projects/history.h"
-#include "projects/project_file.h"
+#include "cli/project_session.h"
 #include "projects/project_slots.h"
 
 namespace vesk::cli {
@@ -22,33 +16,11 @@ constexpr const char* kUsage =
     "project show|close PROJECT   (PROJECT: a .ppro file or a key such as A|Blinky or Brask|Sample; lines counted "
     "from 1)";
 
-// A ".ppro" path, or a key looked up in the project list or the sample list.
-TProjectRef ResolveArgument(const TVeskApp& app, const std::string& arg) {
-  if (EndsWithNoCase(arg, ".ppro")) {
-    TProjectRef ref;
-    std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-    ref.Path = NativePath(ExpandPath(arg, cwd));
-    ref.Name = ChangeFileExt(ExtractFileName(ref.Path), "");
-    return ref;
-  }
-  std::string group, name;
-  SplitProjectKey(arg, group, name);
-  if (arg.find('|') == std::string::npos) {
-    name = arg;
-    group = "A";
-  }
-  const bool sample = group.size() > 1;
-  const char letter = (!sample && GroupIndexOf(UpperCase(group)) >= 0) ? UpperCase(group)[0] : 'A';
-  return LookupProject(app, name, sample, letter);
-}
-
 int ProjectShow(TCliContext& ctx, const std::string& arg) {
-  THeadlessHost host(ctx.answers);
-  TMemoryEditorFactory editors;
-  TVeskApp app(host, editors, ctx.programFolder);
-  TProjectRef ref = ResolveArgument(app, arg);
-  if (ref.Name.empty()) return UsageError("no project name in " + arg);
-  app.ProjectFile().Load(ref);
+  TProjectSession s(ctx);
+  // One that did not load is still shown: the slot says what it got.
+  if (!s.Load(arg) && s.app.Cur().ProjectName.empty()) return UsageError("no project name in " + arg);
+  TVeskApp& app = s.app;
 
   const tProjRec& slot = app.Cur();
   std::printf("name: %s\n", slot.ProjectName.c_str());
@@ -80,9 +52,9 @@ class TCloseWindows : public IArchiveWindows {
 };
 
 int ProjectClose(TCliContext& ctx, const std::string& arg) {
-  TCliProject cli(ctx);
-  if (!cli.Load(arg)) return cli.App().Cur().ProjectName.empty() ? UsageError("no project name in " + arg) : ExitFailed;
-  TVeskApp& app = cli.App();
+  TProjectSession s(ctx);
+  if (!s.Load(arg)) return s.app.Cur().ProjectName.empty() ? UsageError("no project name in " + arg) : ExitFailed;
+  TVeskApp& app = s.app;
   TCloseWindows windows;
   TVersionArchive archive(app);
   archive.SetWindows(&windows);
@@ -95,8 +67,7 @@ int ProjectClose(TCliContext& ctx, const std::string& arg) {
 }
 
 int RunProject(TCliContext& ctx, std::vector<std::string>& args) {
-  std::string answer;
-  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+  TakeAnswers(ctx, args);
   if (args.size() != 2 || (args[0] != "show" && args[0] != "close")) return UsageError("usage: " + std::string(kUsage));
   if (args[0] == "close") return ProjectClose(ctx, args[1]);
   return ProjectShow(ctx, args[1]);

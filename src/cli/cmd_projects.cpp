@@ -3,11 +3,9 @@
 // project file.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
-#include "app/vesk_app.h"
 #include "cli/commands.h"
-#include "cli/headless_host.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 #include "projects/project_admin.h"
 
@@ -47,8 +45,7 @@ int ProjectsImport(TVeskApp& app, TProjectAdmin& admin, const std::string& file,
     if (TProjectAdmin::GroupOfPrefix(UpperCase(group)) < 0) return UsageError("group must be a letter A to J");
     admin.SelectGroup(UpperCase(group));
   }
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  std::string path = NativePath(ExpandPath(file, cwd));
+  std::string path = AbsoluteArgument(file);
   if (!admin.ImportFile(path)) return ExitFailed;
   std::printf("%s|%s %s\n", admin.GroupLetter().c_str(), admin.SelectedName.c_str(), path.c_str());
   return ExitOk;
@@ -57,9 +54,8 @@ int ProjectsImport(TVeskApp& app, TProjectAdmin& admin, const std::string& file,
 int RunProjects(TCliContext& ctx, std::vector<std::string>& args) {
   std::string group;
   TakeOption(args, "--group", group);
-  THeadlessHost host(ctx.answers);
-  TMemoryEditorFactory editors;
-  TVeskApp app(host, editors, ctx.programFolder);
+  TProjectSession s(ctx);
+  TVeskApp& app = s.app;
   TProjectAdmin admin(app);
   if (args.size() == 1 && args[0] == "list" && group.empty()) return ProjectsList(app, admin);
   if (args.size() == 2 && args[0] == "import") return ProjectsImport(app, admin, args[1], group);

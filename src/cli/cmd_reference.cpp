@@ -1,7 +1,6 @@
 // vesk32-cli reference: the lists of the reference windows and the cells
 // of the character table.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,35 +16,15 @@ namespace vesk::cli {
 
 namespace {
 
-void PrintLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
-std::string AbsoluteFolder(const std::string& folder) {
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  return IncludeTrailingDelim(NativePath(NormalizePath(ExpandPath(folder, cwd))));
-}
-
 void PrintNames(const TRefList& list, const std::string& prefix = {}) {
   for (const TRefEntry& e : list) PrintLine(prefix + EscapeValue(e.shown));
-}
-
-bool ParseIndex(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 4) return false;
-  out = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  return true;
 }
 
 int RunChar(std::vector<std::string>& args) {
   if (args.size() != 4 || (args[1] != "main" && args[1] != "control"))
     return UsageError("reference char main|control ROW COL");
   int row = 0, col = 0;
-  if (!ParseIndex(args[2], row) || !ParseIndex(args[3], col)) return UsageError("ROW and COL are decimal numbers");
+  if (!ParseDigits(args[2], 4, row) || !ParseDigits(args[3], 4, col)) return UsageError("ROW and COL are decimal numbers");
   TCharTable table;
   bool inGrid = args[1] == "main" ? table.ChooseMain(row, col) : table.ChooseControl(row, col);
   if (!inGrid) return UsageError("cell outside the grid");
@@ -55,7 +34,7 @@ int RunChar(std::vector<std::string>& args) {
 
 int RunReference(TCliContext& ctx, std::vector<std::string>& args) {
   std::string sub = args.empty() ? std::string() : args[0];
-  std::string folder = AbsoluteFolder(ctx.programFolder);
+  const std::string& folder = ctx.programFolder;
   if (sub == "char") return RunChar(args);
   if (args.size() != 1) return UsageError("reference headers | datasheets | devices | constants | char main|control ROW COL");
   if (sub == "headers") {

@@ -1,14 +1,10 @@
 // vesk32-cli search: find in files over a folder, a project's files or the
 // tabs a project opens, printing the rows of the result list.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
-#include "app/vesk_app.h"
 #include "cli/commands.h"
-#include "cli/headless_host.h"
-#include "platform/paths.h"
-#include "projects/project_file.h"
+#include "cli/project_session.h"
 #include "search/find_in_files.h"
 #include "search/project_texts.h"
 
@@ -64,22 +60,6 @@ std::string ParseArgs(const std::vector<std::string>& args, TSearchArgs& a) {
   return {};
 }
 
-// A ".ppro" path, or a key ("A|Name", "Brask|Sample", or a bare name in
-// group A), as the build commands take it.
-TProjectRef ResolveProject(const TVeskApp& app, const std::string& arg) {
-  if (EndsWithNoCase(arg, ".ppro")) {
-    TProjectRef ref;
-    ref.Path = NativePath(ExpandPath(arg, IncludeTrailingDelim(std::filesystem::current_path().string())));
-    ref.Name = ChangeFileExt(ExtractFileName(ref.Path), "");
-    return ref;
-  }
-  size_t bar = arg.find('|');
-  std::string group = bar == std::string::npos ? "A" : arg.substr(0, bar);
-  std::string name = bar == std::string::npos ? arg : arg.substr(bar + 1);
-  const bool sample = group.size() > 1;
-  return LookupProject(app, name, sample, sample ? 'A' : UpperCase(group)[0]);
-}
-
 void PrintRow(const TSearchRow& row, bool bold) {
   if (!bold || row.Note) {
     std::fwrite(row.Text.data(), 1, row.Text.size(), stdout);
@@ -96,9 +76,7 @@ int RunSearch(TCliContext& ctx, std::vector<std::string>& args) {
   TSearchArgs a;
   if (std::string why = ParseArgs(args, a); !why.empty()) return UsageError(why);
 
-  THeadlessHost host(ctx.answers);
-  TMemoryEditorFactory editors;
-  TVeskApp app(host, editors, ctx.programFolder);
+  TProjectSession s(ctx);
 
   TFindInFiles search;
   search.FindText = a.text;
@@ -110,23 +88,18 @@ int RunSearch(TCliContext& ctx, std::vector<std::string>& args) {
     search.IncludeSubdirs = a.subdirs;
   } else {
     const std::string& arg = a.project ? *a.project : *a.open;
-    TProjectRef ref = ResolveProject(app, arg);
-    if (!ref.Name.empty()) app.ProjectFile().Load(ref);
-    if (ref.Name.empty() || app.Cur().ProjectFile.empty()) {
-      std::fprintf(stderr, "vesk32-cli: project %s not loaded\n", arg.c_str());
-      return ExitFailed;
-    }
+    if (!s.LoadOrSay(arg)) return ExitFailed;
     search.Where = a.project ? swProject : swOpenFiles;
-    search.Texts = a.project ? ProjectTexts(app.Cur()) : OpenFileTexts(app.Cur());
+    search.Texts = a.project ? ProjectTexts(s.app.Cur()) : OpenFileTexts(s.app.Cur());
   }
   if (!search.Execute()) {
-    host.MessageBox(TMsgKind::Error, search.Error(), mbOK);
+    s.host.MessageBox(TMsgKind::Error, search.Error(), mbOK);
     return ExitFailed;
   }
   for (const TSearchRow& row : search.Rows()) PrintRow(row, a.bold);
   std::fflush(stdout);
   if (search.Results().empty())
-    host.MessageBox(TMsgKind::Information, "Search string '" + a.text + "' not found", mbOK);
+    s.host.MessageBox(TMsgKind::Information, "Search string '" + a.text + "' not found", mbOK);
   return ExitOk;
 }
 

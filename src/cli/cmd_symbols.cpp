@@ -7,8 +7,7 @@
 #include "build/build_service.h"
 #include "cli/commands.h"
 #include "cli/headless_host.h"
-#include "cli/project_arg.h"
-#include "cli/symbol_session.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -54,7 +53,7 @@ int RunSymbols(TCliContext& ctx, std::vector<std::string>& args) {
   }
   if (args.size() != 1) return UsageError(std::string("usage: ") + kSymbolsUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return ExitFailed;
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   if (page == tpUnit) s.symbols.ShowUnitFor(s.app.CurSlot, unitFile);
   const TSymTree& tree = s.symbols.Table(s.app.CurSlot).Tree(page);
   if (!jumping) {
@@ -80,7 +79,7 @@ std::string Hex5(int32_t v) {
 int RunMap(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(std::string("usage: ") + kMapUsage);
   TSymbolSession s(ctx);
-  if (!s.Load(args[0])) return ExitFailed;
+  if (!s.LoadOrSay(args[0])) return ExitFailed;
   const tSlotSymbols& t = s.symbols.Table(s.app.CurSlot);
   for (size_t i = 0; i < t.UsedArr.size(); ++i) {
     const tUsedRec& r = t.UsedArr[i];

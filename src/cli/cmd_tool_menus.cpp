@@ -1,18 +1,15 @@
 // vesk32-cli menus, run-tool, toollocs and usertools: the tool menus, the
 // tool file locations window and the user tools setup, headless.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/vesk_app.h"
 #include "build/tool_menus.h"
 #include "cli/cli_escape.h"
 #include "cli/commands.h"
-#include "cli/headless_host.h"
+#include "cli/project_session.h"
 #include "platform/paths.h"
 #include "platform/process_launcher.h"
-#include "projects/project_file.h"
 
 namespace vesk::cli {
 
@@ -31,12 +28,8 @@ void Err(const std::string& text) {
 
 void Fields(const std::vector<std::string>& fields) { PrintFields(stdout, fields); }
 
-struct TMenusSession {
-  explicit TMenusSession(TCliContext& ctx)
-      : host(ctx.answers), app(host, editors, ctx.programFolder), menus(app, launcher) {}
-  THeadlessHost host;
-  TMemoryEditorFactory editors;
-  TVeskApp app;
+struct TMenusSession : TProjectSession {
+  explicit TMenusSession(TCliContext& ctx) : TProjectSession(ctx), menus(app, launcher) {}
   TPosixProcessLauncher launcher;
   TToolMenus menus;
 };
@@ -61,26 +54,6 @@ int RunMenus(TCliContext& ctx, std::vector<std::string>& args) {
   return ExitOk;
 }
 
-std::string CurrentFolder() { return IncludeTrailingDelim(std::filesystem::current_path().string()); }
-
-// A ".ppro" path, or a key ("A|Name", "Brask|Sample", or a bare name in group A).
-bool LoadProject(TVeskApp& app, const std::string& arg) {
-  TProjectRef ref;
-  if (EndsWithNoCase(arg, ".ppro")) {
-    ref.Path = NativePath(ExpandPath(arg, CurrentFolder()));
-    ref.Name = ChangeFileExt(ExtractFileName(ref.Path), "");
-  } else {
-    size_t bar = arg.find('|');
-    std::string group = bar == std::string::npos ? "A" : arg.substr(0, bar);
-    std::string name = bar == std::string::npos ? arg : arg.substr(bar + 1);
-    const bool sample = group.size() > 1;
-    ref = LookupProject(app, name, sample, sample ? 'A' : UpperCase(group)[0]);
-  }
-  if (ref.Name.empty()) return false;
-  app.ProjectFile().Load(ref);
-  return !app.Cur().ProjectFile.empty();
-}
-
 int RunRunTool(TCliContext& ctx, std::vector<std::string>& args) {
   if (args.size() != 2) return UsageError(std::string("usage: ") + kRunToolUsage);
   TMenusSession s(ctx);
@@ -93,7 +66,7 @@ int RunRunTool(TCliContext& ctx, std::vector<std::string>& args) {
     Err("no tool " + EscapeValue(caption));
     return ExitUsage;
   }
-  if (!LoadProject(s.app, args[0])) {
+  if (!s.Load(args[0])) {
     Err("project " + EscapeValue(args[0]) + " not loaded");
     return ExitFailed;
   }

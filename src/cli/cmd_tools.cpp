@@ -5,16 +5,12 @@
 
 #include "app/ini_editor.h"
 #include "build/tool_defs.h"
+#include "cli/cli_escape.h"
 #include "cli/commands.h"
 
 namespace vesk::cli {
 
 namespace {
-
-void PrintLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 

@@ -1,11 +1,10 @@
 // vesk32-cli units PROJECT ...: the project files window without a window.
 // Rows are numbered from 0 as the window shows them.
-#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "app/vesk_app.h"
-#include "cli/cli_project.h"
+#include "cli/project_session.h"
 #include "cli/commands.h"
 #include "platform/paths.h"
 #include "projects/project_units.h"
@@ -36,12 +35,7 @@ void PrintRows(const TUnitList& list) {
   }
 }
 
-bool ParseRow(const std::string& s, int& row) {
-  if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  row = std::stoi(s);
-  return true;
-}
+bool ParseRow(const std::string& s, int& row) { return ParseDigits(s, 6, row); }
 
 TFileKind KindOfFile(const std::string& path) {
   std::string ext = UpperCase(ExtractFileExt(path));
@@ -134,8 +128,7 @@ int New(TProjectUnits& units, std::vector<std::string>& args) {
 }
 
 int RunUnits(TCliContext& ctx, std::vector<std::string>& args) {
-  std::string answer;
-  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+  TakeAnswers(ctx, args);
   if (args.size() < 2) return UsageError("usage: " + std::string(kUsage));
   const std::string project = args[0], sub = args[1];
   if (sub != "list" && sub != "add" && sub != "remove" && sub != "check" && sub != "new")
@@ -143,9 +136,9 @@ int RunUnits(TCliContext& ctx, std::vector<std::string>& args) {
   args.erase(args.begin(), args.begin() + 2);
   if (sub == "list" && !args.empty()) return UsageError("usage: list takes no arguments");
 
-  TCliProject cli(ctx);
-  if (!cli.Load(project)) return cli.App().Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
-  TProjectUnits units(cli.App());
+  TProjectSession s(ctx);
+  if (!s.Load(project)) return s.app.Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
+  TProjectUnits units(s.app);
   if (sub == "new") return New(units, args);
   TUnitList list(units);
   list.Open();

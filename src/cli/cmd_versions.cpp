@@ -5,7 +5,7 @@
 
 #include "app/vesk_app.h"
 #include "archive/version_archive.h"
-#include "cli/cli_project.h"
+#include "cli/project_session.h"
 #include "cli/commands.h"
 #include "platform/paths.h"
 
@@ -47,11 +47,7 @@ int Outcome(const TArchiveResult& r) {
   return r.Status == TArchiveStatus::Done && !r.NotCopied ? ExitOk : ExitFailed;
 }
 
-bool ParseRow(const std::string& s, int& row) {
-  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-  row = std::stoi(s);
-  return true;
-}
+bool ParseRow(const std::string& s, int& row) { return ParseDigits(s, 6, row); }
 
 // Selects version NAME; false when there is none of that name.
 bool SelectNamed(TVersionArchive& archive, const std::string& name) {
@@ -119,8 +115,7 @@ int SaveAs(TVersionArchive& archive, TCliArchiveWindows& windows, std::vector<st
 }
 
 int RunVersions(TCliContext& ctx, std::vector<std::string>& args) {
-  std::string answer;
-  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+  TakeAnswers(ctx, args);
   if (args.size() < 2) return UsageError("usage: " + std::string(kUsage));
   const std::string project = args[0], sub = args[1];
   static const char* const known[] = {"list", "show", "comment", "view", "store", "restore", "delete", "save-as"};
@@ -131,13 +126,13 @@ int RunVersions(TCliContext& ctx, std::vector<std::string>& args) {
   if ((sub == "list" && !args.empty()) || (oneName && args.size() != 1) || (sub == "view" && args.size() != 2))
     return UsageError("usage: " + std::string(kUsage));
 
-  TCliProject cli(ctx);
-  if (!cli.Load(project)) return cli.App().Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
-  TVeskApp& app = cli.App();
+  TProjectSession s(ctx);
+  if (!s.Load(project)) return s.app.Cur().ProjectName.empty() ? UsageError("no project " + project) : ExitFailed;
+  TVeskApp& app = s.app;
   TCliArchiveWindows windows;
   TVersionArchive archive(app);
   archive.SetWindows(&windows);
-  const std::string letter = cli.Letter();
+  const std::string letter = s.Letter();
   archive.GroupLetter = [letter] { return letter; };
   // A restore in place closes the project as the program does, storing a
   // version first under "AutoVersion".

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/ini_editor.h"
+#include "cli/project_arg.h"
 #include "platform/paths.h"
 
 namespace vesk::cli {
@@ -52,13 +53,27 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
   return false;
 }
 
+bool ParseDigits(const std::string& text, size_t maxDigits, int& value) {
+  if (text.empty() || text.size() > maxDigits || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return true;
+}
+
+void TakeAnswers(TCliContext& ctx, std::vector<std::string>& args) {
+  std::string answer;
+  while (TakeOption(args, "--answer", answer)) ctx.answers.push_back(answer);
+}
+
 int Run(std::vector<std::string> args) {
   TCliContext ctx;
   ctx.programFolder = ExecutableFolder();
   // Global options come before the command word.
   while (!args.empty() && args[0].rfind("--", 0) == 0) {
     if (args[0] == "--program-folder" && args.size() > 1) {
-      ctx.programFolder = IncludeTrailingDelim(args[1]);
+      // Absolute, so that tools run in other folders still find it.
+      ctx.programFolder = AbsoluteFolder(args[1]);
       args.erase(args.begin(), args.begin() + 2);
     } else if (args[0] == "--answer" && args.size() > 1) {
       ctx.answers.push_back(args[1]);

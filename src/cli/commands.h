@@ -33,5 +33,10 @@ int UsageError(const std::string& message);
 // Takes "--name VALUE" out of args; true when it was there.
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
 bool TakeFlag(std::vector<std::string>& args, const std::string& name);
+// A decimal number of 1 to maxDigits digits, without sign or blanks;
+// false for anything else. maxDigits is at most 9, so the value fits.
+bool ParseDigits(const std::string& text, size_t maxDigits, int& value);
+// Takes every "--answer BUTTON" out of args into ctx.answers, in order.
+void TakeAnswers(TCliContext& ctx, std::vector<std::string>& args);
 
 }  // namespace vesk::cli

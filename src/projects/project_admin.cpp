@@ -229,17 +229,17 @@ void TProjectAdmin::ShowDetails(const std::string& name, const std::string& pref
   ShowDetailsOfKey(n, key);
 }
 
-void TProjectAdmin::ShowDetailsOfKey(const std::string& name, const std::string& key) {
-  Fields.Name.clear();
-  Fields.Directory.clear();
-  Fields.MainFile.clear();
-  Fields.Current.clear();
-  Fields.Total.clear();
-  Fields.First.clear();
-  Fields.Last.clear();
+void TProjectAdmin::ForgetShownProject() {
+  TAdminFields cleared;
+  cleared.Build = Fields.Build;
+  Fields = cleared;
   ProjectPath.clear();
   m_detailName.clear();
   m_detailKey.clear();
+}
+
+void TProjectAdmin::ShowDetailsOfKey(const std::string& name, const std::string& key) {
+  ForgetShownProject();
   if (name.empty()) {
     m_infoEnabled = false;
     return;
@@ -363,17 +363,9 @@ void TProjectAdmin::SetMainFileText(const std::string& text) {
 }
 
 void TProjectAdmin::ClearEdit() {
-  Fields.Name.clear();
-  Fields.Directory.clear();
-  Fields.MainFile = "*.pas";
-  Fields.Current.clear();
-  Fields.Total.clear();
-  Fields.First.clear();
-  Fields.Last.clear();
   // A new project must never be written into the file shown before.
-  ProjectPath.clear();
-  m_detailName.clear();
-  m_detailKey.clear();
+  ForgetShownProject();
+  Fields.MainFile = "*.pas";
   m_infoEnabled = false;
   // A new project goes into a group, whatever was shown before (a sample
   // would keep the page locked).

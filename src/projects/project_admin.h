@@ -235,6 +235,9 @@ class TProjectAdmin {
   std::string KeyForName(const std::string& name) const;
   std::string Resolve(const std::string& stored, bool sample) const;
   void ShowDetailsOfKey(const std::string& name, const std::string& key);
+  // Empties the fields but the build number and forgets the project shown,
+  // so that nothing is written into its file by mistake.
+  void ForgetShownProject();
   void ShowTimes();
   void BindProjectIni(const std::string& path);
   std::string SaveTarget() const;

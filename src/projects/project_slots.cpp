@@ -76,10 +76,19 @@ bool TProjectSlots::CloseCurrent() {
   m_project.Save();
   const bool autoVersion = m_app.Settings.Editor.AutoVersion;
   // Text the user meant to keep and that is not on disk keeps the project open.
+  std::vector<std::string> names;
+  for (const auto& t : slot.Tabs) names.push_back(t->FileName);
   if (!m_files.SaveAllEditors(cur, !autoVersion && m_app.Settings.Editor.SaveConfirm, true)) {
     m_app.View().TabsChanged(cur);
     return false;
   }
+  // A new file saved under a name just now was left out of the project's
+  // tab list written above; written again, the file stays a tab of it.
+  for (size_t i = 0; i < slot.Tabs.size() && i < names.size(); ++i)
+    if (slot.Tabs[i]->FileName != names[i]) {
+      m_project.Save();
+      break;
+    }
   if (autoVersion) m_hooks.StoreVersion(cur);
   m_files.CloseAllTabs(cur);
 

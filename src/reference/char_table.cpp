@@ -38,10 +38,25 @@ bool TCharTable::Choose(int code) {
 
 void TCharTable::CopyToClipboard(IHost& host) const { host.SetClipboardText(m_collection); }
 
-bool TCharTable::PasteTo(IEditor* editor) const {
+bool TCharTable::PasteTo(IEditor* editor, bool utf8Editor) const {
   if (!editor) return true;
   if (editor->ReadOnly()) return false;
-  editor->InsertAtCaret(m_collection);
+  if (!utf8Editor) {
+    editor->InsertAtCaret(m_collection);
+    return true;
+  }
+  // Code c is the character U+00cc.
+  std::string text;
+  for (char ch : m_collection) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      text += ch;
+    } else {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  editor->InsertAtCaret(text);
   return true;
 }
 

@@ -45,8 +45,10 @@ class TCharTable {
   // "Copy to clipboard".
   void CopyToClipboard(IHost& host) const;
   // "Paste to editor": nothing without an editor; false (the caller beeps)
-  // when the editor is read-only.
-  bool PasteTo(IEditor* editor) const;
+  // when the editor is read-only. An editor that holds UTF-8 gets the
+  // character of each code, also where the codes happen to form UTF-8
+  // ("\xC4\xA7" is two characters here, not one letter).
+  bool PasteTo(IEditor* editor, bool utf8Editor = false) const;
 
  private:
   bool Choose(int code);

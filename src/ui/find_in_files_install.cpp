@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QObject>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/vesk_app.h"
 #include "search/search_command.h"
@@ -64,7 +66,26 @@ class TFindInFilesFeature : public QObject {
  private:
   void ShowWindow() {
     m_window->show();
+    KeepOnScreen();
     m_window->raise();
+  }
+
+  // A place from a larger desktop (the default one reaches past the right
+  // edge of a 1280 pixel wide screen) is moved, shrunk if need be, until
+  // the whole window is on its screen; the rows are read to their ends.
+  void KeepOnScreen() {
+    QScreen* screen = m_window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = m_window->frameGeometry();
+    if (area.contains(frame)) return;
+    const QSize border = frame.size() - m_window->size();
+    const QSize size = m_window->size().boundedTo(area.size() - border);
+    if (size != m_window->size()) m_window->resize(size);
+    const QSize outer = size + border;
+    const int x = std::clamp(frame.left(), area.left(), area.left() + area.width() - outer.width());
+    const int y = std::clamp(frame.top(), area.top(), area.top() + area.height() - outer.height());
+    m_window->move(x, y);
   }
 
   // Placed 150 pixels right of and below the main window's corner.

@@ -139,12 +139,26 @@ std::vector<std::string> TQtHost::OpenFileDialog(const TFileDialogRequest& r) {
 }
 
 std::string TQtHost::SaveFileDialog(const TFileDialogRequest& r) {
-  QString selected = SelectedFilter(r);
   QString dir = ToQ(r.initialFolder);
   if (!r.fileName.empty()) dir = QDir(dir).filePath(ToQ(r.fileName));
-  QFileDialog::Options opts;
-  if (!r.confirmOverwrite) opts |= QFileDialog::DontConfirmOverwrite;
-  return FromQ(QFileDialog::getSaveFileName(QApplication::activeWindow(), ToQ(r.title), dir, FilterText(r), &selected, opts));
+  QFileDialog dlg(QApplication::activeWindow(), ToQ(r.title), dir, FilterText(r));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  if (!r.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  const QStringList filters = FilterText(r).split(";;");
+  const QString selected = SelectedFilter(r);
+  if (!selected.isEmpty()) dlg.selectNameFilter(selected);
+  // A name typed without an extension gets the chosen filter's, so the
+  // file is NAME.pas under "Source files"; the dialog adds it before its
+  // overwrite question, which then asks about the file really written.
+  auto follow = [&dlg, &r, &filters](const QString& filter) {
+    dlg.setDefaultSuffix(ToQ(SaveDialogSuffix(r, static_cast<int>(filters.indexOf(filter)))));
+  };
+  follow(dlg.selectedNameFilter());
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
+  if (dlg.exec() != QDialog::Accepted) return {};
+  const QStringList files = dlg.selectedFiles();
+  return files.isEmpty() ? std::string() : FromQ(files.first());
 }
 
 std::string TQtHost::SelectFolder(const std::string& title, const std::string& initialFolder) {

@@ -20,6 +20,7 @@
 #include "app/vesk_app.h"
 #include "build/tool_defs.h"
 #include "ui/qt_convert.h"
+#include "ui/synt_memo.h"
 
 namespace vesk {
 
@@ -294,7 +295,9 @@ TCharSetDlg::TCharSetDlg(TVeskApp& app, std::function<IEditor*()> currentEditor,
   });
   connect(paste, &QPushButton::clicked, this, [this] {
     m_table.SetCollection(CodesFromQ(m_collection->text()));
-    if (!m_table.PasteTo(m_currentEditor ? m_currentEditor() : nullptr)) m_app.MsgBeep();
+    IEditor* editor = m_currentEditor ? m_currentEditor() : nullptr;
+    auto* memo = dynamic_cast<TSyntMemo*>(editor);
+    if (!m_table.PasteTo(editor, memo && memo->isUtf8())) m_app.MsgBeep();
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   ShowChoice();

@@ -15,11 +15,6 @@
 
 namespace vesk {
 
-namespace {
-const QColor kHeaderText(0, 0, 128);
-const QColor kHeaderBack(0xE8, 0xEE, 0xF8);
-}  // namespace
-
 // --- TShowHistFile ------------------------------------------------------------------
 
 TShowHistFile::TShowHistFile(QWidget* parent) : QDialog(parent) {
@@ -226,20 +221,7 @@ void TSCCSdialog::Refresh() {
 void TSCCSdialog::RefreshContents() {
   m_filling = true;
   m_contents->clear();
-  for (const TArchiveRow& row : m_archive.Contents()) {
-    auto* item = new QListWidgetItem(ScreenText(row.Text), m_contents);
-    if (row.Header) {
-      item->setFlags(Qt::ItemIsEnabled);
-      item->setForeground(kHeaderText);
-      item->setBackground(kHeaderBack);
-      QFont f = item->font();
-      f.setBold(true);
-      item->setFont(f);
-    } else {
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-      item->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
-    }
-  }
+  for (const TArchiveRow& row : m_archive.Contents()) AddListRow(m_contents, row.Text, row.Header, row.Checked);
   m_filling = false;
   SyncButtons();
 }

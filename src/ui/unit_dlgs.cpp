@@ -23,6 +23,21 @@ QString ScreenText(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+void AddListRow(QListWidget* list, const std::string& text, bool header, bool checked) {
+  auto* item = new QListWidgetItem(ScreenText(text), list);
+  if (header) {
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setForeground(kHeaderText);
+    item->setBackground(kHeaderBack);
+    QFont f = item->font();
+    f.setBold(true);
+    item->setFont(f);
+  } else {
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
 std::string FromScreen(const QString& text, const std::string& original) {
   // Text that came in as Latin-1 goes back as Latin-1.
   if (!original.empty() && ScreenText(original) == text &&
@@ -116,20 +131,7 @@ void TAddDlg::Refresh() {
   m_filling = true;
   const int keep = m_model.Selected();
   m_list->clear();
-  for (const TUnitRow& row : m_model.Rows()) {
-    auto* item = new QListWidgetItem(ScreenText(row.Text), m_list);
-    if (row.Header) {
-      item->setFlags(Qt::ItemIsEnabled);
-      item->setForeground(kHeaderText);
-      item->setBackground(kHeaderBack);
-      QFont f = item->font();
-      f.setBold(true);
-      item->setFont(f);
-    } else {
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-      item->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
-    }
-  }
+  for (const TUnitRow& row : m_model.Rows()) AddListRow(m_list, row.Text, row.Header, row.Checked);
   m_list->setCurrentRow(keep);
   m_filling = false;
   Select();

@@ -21,6 +21,9 @@ namespace vesk {
 // Text of names and paths on screen: UTF-8 when the bytes are, else Latin-1.
 QString ScreenText(const std::string& bytes);
 std::string FromScreen(const QString& text, const std::string& original = {});
+// Appends a row of a checkable file list: a header row is bold on a tinted
+// band and can be neither checked nor selected.
+void AddListRow(QListWidget* list, const std::string& text, bool header, bool checked);
 
 class TAddDlg : public QDialog {
   Q_OBJECT

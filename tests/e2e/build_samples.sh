@@ -23,6 +23,15 @@ out=$("${CLI[@]}" build "$PROJ/Blinky.ppro" make 2>/dev/null) || fail "clean mak
 [ ! -e "$WORK/pwned" ] && [ ! -e "$PROJ/pwned" ] || fail "a file name was run as a command"
 [ "$(counter)" = $((before + 1)) ] || fail "build counter not raised from $before: $(counter)"
 
+# The program folder named relative to the current one: the tools, which
+# run in the project's folder, are found all the same.
+before=$(counter)
+rel=$(realpath --relative-to=. "$BIN")
+out=$("$BIN/vesk32-cli" --program-folder "$rel" build "$PROJ/Blinky.ppro" make 2>/dev/null) ||
+  fail "make with the program folder $rel exited $?: $out"
+[ "$out" = "build: ok" ] || fail "make with the program folder $rel printed: $out"
+[ "$(counter)" = $((before + 1)) ] || fail "build counter not raised from $before: $(counter)"
+
 # An unknown identifier at line 20: the make stops with one entry.
 awk 'NR==20{print "  NoSuchThing := 1;\r"} {print}' "$PROJ/Blinky.pas" > "$PROJ/tmp" && mv "$PROJ/tmp" "$PROJ/Blinky.pas"
 set +e

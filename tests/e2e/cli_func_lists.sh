@@ -5,21 +5,13 @@
 # two Byte variables and no serial port; Leds.pas and Lib/Timers.pas carry
 # two "|||" lines each.
 set -uo pipefail
-BIN=$(cd "$1" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
-mkdir -p "$WORK/bin"
-cp -r "$BIN/." "$WORK/bin/" 2>/dev/null
-CLI=("$WORK/bin/vesk32-cli" --program-folder "$WORK/bin")
+mkdir -p "$work/bin"
+cp -r "$bin/." "$work/bin/" 2>/dev/null
+CLI=("$work/bin/vesk32-cli" --program-folder "$work/bin")
 # A first build, whatever the copied folder went through before.
-sed -i 's/^PROJECTBUILD=[0-9]*/PROJECTBUILD=0/' "$WORK/bin/Samples/Blinky/Blinky.ppro"
+sed -i 's/^PROJECTBUILD=[0-9]*/PROJECTBUILD=0/' "$work/bin/Samples/Blinky/Blinky.ppro"
 "${CLI[@]}" build "A|Blinky" make >/dev/null 2>&1
 check "build exit" "0" "$?"
 
@@ -57,7 +49,7 @@ check "infos read from the container" \
   "$(printf 'caption: Unit informations [Timers.pcu]\n Tick counter driven by a timer interrupt\n Part of the demo system library')" \
   "$("${CLI[@]}" unit-infos "A|XBlink" timers.pcu)"
 # A damaged container is reported, not shown.
-head -c 40 "$WORK/bin/Lib/Timers.pcu" > "$WORK/cut.pcu" && mv "$WORK/cut.pcu" "$WORK/bin/Lib/Timers.pcu"
+head -c 40 "$work/bin/Lib/Timers.pcu" > "$work/cut.pcu" && mv "$work/cut.pcu" "$work/bin/Lib/Timers.pcu"
 out=$("${CLI[@]}" unit-infos "A|XBlink" TIMERS.PCU 2>&1)
 check "damaged container exit" "1" "$?"
 case "$out" in *"Invalid Unit file:"*) ;; *) echo "FAIL: damaged container message: $out"; fail=1 ;; esac

@@ -4,21 +4,13 @@
 # through vesk32-cli. Every expected line follows from the sample's sources
 # and the symbol file's declarations by the hint rules.
 set -uo pipefail
-BIN=$(cd "$1" && pwd)
-CLI=("$BIN/vesk32-cli" --program-folder "$BIN")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
+CLI=("$bin/vesk32-cli" --program-folder "$bin")
 
-PROJ="$WORK/Wetter ä 'q'"
+PROJ="$work/Wetter ä 'q'"
 mkdir -p "$PROJ"
-cp -r "$BIN/Samples/Weather/." "$PROJ/"
-cd "$WORK"
+cp -r "$bin/Samples/Weather/." "$PROJ/"
+cd "$work"
 "${CLI[@]}" build "$PROJ/Weather.ppro" make >/dev/null 2>&1
 check "make" "0" "$?"
 P="$PROJ/Weather.ppro"
@@ -177,9 +169,9 @@ S|SensorCalib|none
 TABLE
 
 # ---- OSCTYPE on an XMega project: the clocks of the report file
-XB="$WORK/X blink"
+XB="$work/X blink"
 mkdir -p "$XB"
-cp -r "$BIN/Samples/XBlink/." "$XB/"
+cp -r "$bin/Samples/XBlink/." "$XB/"
 "${CLI[@]}" build "$XB/XBlink.ppro" make >/dev/null 2>&1
 line=$(grep -n 'OSCTYPE' "$XB/XBlink.pas" | head -1 | cut -d: -f1)
 col=$(( $(sed -n "${line}p" "$XB/XBlink.pas" | grep -bo 'OSCTYPE' | head -1 | cut -d: -f1) + 1 ))
@@ -188,7 +180,7 @@ check "OSCTYPE shows the clocks and arms" \
   "$(printf '%s\n%s' 'message information: ProcClock = 32.000MHz\r\nPeriphClock2 = 32.000MHz\r\nPeriphClock4 = 32.000MHz' 'link OSCTYPE')" "$out"
 
 # ---- failures and usage
-"${CLI[@]}" hint "$WORK/none.ppro" "$W" 1 1 >/dev/null 2>&1
+"${CLI[@]}" hint "$work/none.ppro" "$W" 1 1 >/dev/null 2>&1
 check "missing project" "1" "$?"
 "${CLI[@]}" hint "$P" "$PROJ/none.pas" 1 1 >/dev/null 2>&1
 check "missing file" "1" "$?"

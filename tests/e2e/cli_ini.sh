@@ -2,17 +2,8 @@
 # vesk32-cli ini: every subcommand on a file in a temporary folder, the
 # bytes it leaves, and the exit codes of usage errors and lost writes.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 cd "$work"
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
 ini() { "$cli" ini "$@"; }
 
 printf '; kept\r\n[Main]\r\nName = Demo\r\nFlag=yes\r\nCount=$1F\r\nBad=12abc\r\nRatio=2,5\r\nEmpty=\r\n\r\n[Other]\r\nX=1' > cfg.ini

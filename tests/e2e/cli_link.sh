@@ -2,17 +2,7 @@
 # vesk32-cli listen and send: blocks over the message link, escapes, the
 # bounded wait, names in use and a link folder that is not safe.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 # A runtime folder of this test alone: no other receiver can answer.
 export XDG_RUNTIME_DIR="$work/rt"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -2,17 +2,8 @@
 # vesk32-cli macros: the macro file of the program folder, its table, and
 # edits through the macro editor's own steps, against golden files.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
+. "$(dirname "$0")/lib.sh"
 fixtures=$(cd "$(dirname "$0")/../fixtures/macros" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
 same_file() {  # description, expected file, actual file
   if ! cmp -s "$2" "$3"; then echo "FAIL: $1"; diff <(xxd "$2") <(xxd "$3") | head -20; fail=1; fi
 }
@@ -71,7 +62,7 @@ same_file "too long: file unchanged" "$fixtures/gaps.macro" "$work/keep.macro"
 "$cli" macros set "$work/keep.macro" 2 Ctrl+K "${long}x" >/dev/null
 check "80 characters: exit" "0" "$?"
 
-for bad in "0" "20" "x" ""; do
+for bad in "0" "20" "x" "" "+1" " 1" "1x" "019"; do
   "$cli" macros set "$work/keep.macro" "$bad" Ctrl+K 'x' >/dev/null 2>&1
   check "row '$bad': exit" "2" "$?"
 done

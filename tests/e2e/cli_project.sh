@@ -2,16 +2,7 @@
 # vesk32-cli project show: a project by key and by path, its tabs, and the
 # messages of a project that cannot be found.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 prog="$work/prog"
 proj="$work/projects/Blinky"

@@ -2,17 +2,8 @@
 # vesk32-cli projects: the project list as the administration files it,
 # and importing existing project files with their refusals.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 cd "$work"
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
 prog="$work/prog"
 mkdir -p "$prog/S/Blink" "$work/p"
 printf '[Projects_Brask]\r\nC|Robot=/r/robot.ppro\r\nK|Blinky={$i}\\p\\blinky.ppro\r\n[Projects]\r\nBrask|Old=/o/old.ppro\r\nZZ|Stay=/z.ppro\r\n' > "$prog/VESK32.ini"

@@ -2,16 +2,7 @@
 # vesk32-cli reference: the header, datasheet, device and constant lists
 # and the cells of the character table.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 prog="$work/Prög \"ram\""
 mkdir -p "$prog/Headers/sub.txt" "$prog/Datasheets" "$prog/ApplicationNotes" "$prog/const" "$prog/Comp Dir"

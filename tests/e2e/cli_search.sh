@@ -2,16 +2,7 @@
 # vesk32-cli search: rows of a folder search, bold marks, notes, messages,
 # exit codes, and the project and open-tab sources of a loaded project.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 src="$work/söurce \"q\""
 mkdir -p "$src/sub"

@@ -2,24 +2,16 @@
 # The symbol trees and the memory map of the Weather sample after a
 # make-and-optimise with the demo tool chain, through vesk32-cli.
 set -uo pipefail
-BIN=$(cd "$1" && pwd)
-CLI=("$BIN/vesk32-cli" --program-folder "$BIN")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
+CLI=("$bin/vesk32-cli" --program-folder "$bin")
 has() {  # description, line, output
   if ! grep -qxF -- "$2" <<<"$3"; then echo "FAIL: $1: no line $(printf '%q' "$2")"; fail=1; fi
 }
 
-PROJ="$WORK/Wetter ä 'q'"
+PROJ="$work/Wetter ä 'q'"
 mkdir -p "$PROJ"
-cp -r "$BIN/Samples/Weather/." "$PROJ/"
-cd "$WORK"
+cp -r "$bin/Samples/Weather/." "$PROJ/"
+cd "$work"
 "${CLI[@]}" build "$PROJ/Weather.ppro" optimize >/dev/null 2>&1
 check "make and optimise" "0" "$?"
 
@@ -63,10 +55,10 @@ has "include of the main program" "$(printf 'file\t4\tinclude\t0\t0\tConfig.inc'
 code=$(grep -P '^map\t' <<<"$out" | awk -F'\t' '$3!="Boot Vectors"{s+=$6} END{print s}')
 check "CodeTotal adds the sections" "$(printf 'CodeTotal\t%s' "$code")" "$(grep -P '^CodeTotal\t' <<<"$out")"
 
-"${CLI[@]}" symbols "$WORK/none.ppro" >/dev/null 2>&1
+"${CLI[@]}" symbols "$work/none.ppro" >/dev/null 2>&1
 check "missing project" "1" "$?"
-check "missing project message" "vesk32-cli: project $WORK/none.ppro not loaded" \
-  "$("${CLI[@]}" symbols "$WORK/none.ppro" 2>&1 >/dev/null | grep '^vesk32-cli')"
+check "missing project message" "vesk32-cli: project $work/none.ppro not loaded" \
+  "$("${CLI[@]}" symbols "$work/none.ppro" 2>&1 >/dev/null | grep '^vesk32-cli')"
 "${CLI[@]}" symbols "$PROJ/Weather.ppro" --page unit >/dev/null 2>&1
 check "usage" "2" "$?"
 "${CLI[@]}" symbols-map >/dev/null 2>&1

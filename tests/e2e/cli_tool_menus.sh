@@ -3,16 +3,7 @@
 # with odd names: what the menus offer, what a click starts, and what the
 # setup windows write.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 T=$'\t'
 prog="$work/Prög dir"
 proj="$work/My \"Pröj\" \$(x)"

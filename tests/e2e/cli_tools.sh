@@ -2,16 +2,7 @@
 # vesk32-cli tools: the resolved tool table of a control file, and of the
 # demo program folder.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 mkdir -p "$work/bin"
 printf '[Controls]\r\nMake=..\\KORVO\\make.exe %%Proj\r\nCompiler={$i}\\comp.exe %%Proj\r\nPostProc=\r\n' > "$work/bin/Brask.Ctrl"

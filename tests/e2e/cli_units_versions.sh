@@ -3,17 +3,8 @@
 # with blanks and umlauts: rows, panels, versions stored, shown, restored,
 # deleted, copied, and the usage errors that change nothing.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 export XDG_DATA_HOME="$work/xdg"
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1
-  fi
-}
 
 prog="$work/prog"
 proj="$work/Pröjekte/Wetter 'Ost'"

@@ -3,23 +3,15 @@
 # control file's signature word; foreign, damaged and missing files give
 # their result codes.
 set -uo pipefail
-BIN=$(cd "$1" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # A program folder of our own, so its control file can name another word.
-mkdir -p "$WORK/bin"
-cp -r "$BIN/." "$WORK/bin/" 2>/dev/null
-PROJ="$WORK/Wätter \"x\""
+mkdir -p "$work/bin"
+cp -r "$bin/." "$work/bin/" 2>/dev/null
+PROJ="$work/Wätter \"x\""
 mkdir -p "$PROJ"
-cp -r "$BIN/Samples/Weather/." "$PROJ/"
-CLI=("$WORK/bin/vesk32-cli" --program-folder "$WORK/bin")
+cp -r "$bin/Samples/Weather/." "$PROJ/"
+CLI=("$work/bin/vesk32-cli" --program-folder "$work/bin")
 
 "${CLI[@]}" build "$PROJ/Weather.ppro" make >/dev/null 2>&1
 check "build exit" "0" "$?"
@@ -28,25 +20,25 @@ out=$("${CLI[@]}" unpack "$pcu")
 check "unpack exit" "0" "$?"
 check "result line" "result: 0" "$(echo "$out" | sed -n 1p)"
 count=$(echo "$out" | sed -n 2p | sed 's/^count: //')
-"${CLI[@]}" unpack "$pcu" > "$WORK/out.bin"
-check "count is the byte count" "$(( count + 18 + ${#count} ))" "$(stat -c %s "$WORK/out.bin")"
+"${CLI[@]}" unpack "$pcu" > "$work/out.bin"
+check "count is the byte count" "$(( count + 18 + ${#count} ))" "$(stat -c %s "$work/out.bin")"
 echo "$out" | grep -q '^|||' || { echo "FAIL: no info lines in the unpacked unit"; fail=1; }
 
 # The unit word is no gzip word, and the reverse.
 check "foreign word" "result: 4" "$("${CLI[@]}" unpack "$pcu" --signature 8B1F)"
 "${CLI[@]}" unpack "$pcu" --signature 8B1F >/dev/null; check "foreign exit" "1" "$?"
-printf 'hello\n' | gzip -c > "$WORK/plain.gz"
-check "gzip file" "$(printf 'result: 0\ncount: 6\nhello')" "$("${CLI[@]}" unpack "$WORK/plain.gz" --signature '$8b1f')"
+printf 'hello\n' | gzip -c > "$work/plain.gz"
+check "gzip file" "$(printf 'result: 0\ncount: 6\nhello')" "$("${CLI[@]}" unpack "$work/plain.gz" --signature '$8b1f')"
 
 # Damaged, missing, bad arguments.
-head -c 30 "$pcu" > "$WORK/cut.pcu"
-check "cut container" "result: 3" "$("${CLI[@]}" unpack "$WORK/cut.pcu")"
-check "missing file" "result: 1" "$("${CLI[@]}" unpack "$WORK/none.pcu")"
+head -c 30 "$pcu" > "$work/cut.pcu"
+check "cut container" "result: 3" "$("${CLI[@]}" unpack "$work/cut.pcu")"
+check "missing file" "result: 1" "$("${CLI[@]}" unpack "$work/none.pcu")"
 "${CLI[@]}" unpack "$pcu" --signature 12345 >/dev/null 2>&1; check "bad word exit" "2" "$?"
 "${CLI[@]}" unpack >/dev/null 2>&1; check "no file exit" "2" "$?"
 
 # Another word in the control file: korvoc writes with it, unpack reads with it.
-sed -i 's/^PcuSignature=.*\r$/PcuSignature=$1234\r/' "$WORK/bin/Brask.Ctrl"
+sed -i 's/^PcuSignature=.*\r$/PcuSignature=$1234\r/' "$work/bin/Brask.Ctrl"
 "${CLI[@]}" build "$PROJ/Weather.ppro" make >/dev/null 2>&1
 check "rebuild exit" "0" "$?"
 check "first bytes follow the word" "3412" "$(head -c 2 "$pcu" | od -An -tx1 | tr -d ' \n')"

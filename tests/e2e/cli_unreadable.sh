@@ -4,18 +4,9 @@
 # limit. Each is a message on standard error and exit 1, never an empty
 # answer with exit 0; an empty file is an empty answer.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 chmod 755 "$work"
 cd "$work" || exit 1
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
 
 # Runs the command line program as a user without root's rights when the
 # script runs as root, so a file without read permission is unreadable. The

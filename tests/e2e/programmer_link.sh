@@ -3,17 +3,7 @@
 # programmer the parameters instead of starting one; the demo programmer
 # listens, takes them and closes when asked.
 set -u
-bin=$(cd "$1" && pwd)
-cli="$bin/vesk32-cli"
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-fail=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"; fail=1
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 export XDG_RUNTIME_DIR="$work/rt"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 wait_for() {  # file, pattern

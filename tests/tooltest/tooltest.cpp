@@ -22,31 +22,12 @@
 #include <string>
 #include <thread>
 
+#include "tooltest_log.h"
+
 namespace {
 
-std::string Escape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (c == '\\') r += "\\\\";
-    else if (c == '\n') r += "\\n";
-    else if (c == '\r') r += "\\r";
-    else r += c;
-  }
-  return r;
-}
-
-std::string Unescape(const std::string& s) {
-  std::string r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) {
-      char n = s[++i];
-      r += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    } else {
-      r += s[i];
-    }
-  }
-  return r;
-}
+using vesk::tooltest::EscapeLog;
+using vesk::tooltest::UnescapeLog;
 
 std::string BaseName(const std::string& p) {
   size_t slash = p.find_last_of('/');
@@ -62,7 +43,7 @@ int main(int argc, char** argv) {
   {
     std::ofstream log("tooltest.log", std::ios::app | std::ios::binary);
     log << "run " << name << "\ncwd " << cwd << "\nargc " << (argc - 1) << "\n";
-    for (int i = 1; i < argc; ++i) log << "arg " << Escape(argv[i]) << "\n";
+    for (int i = 1; i < argc; ++i) log << "arg " << EscapeLog(argv[i]) << "\n";
     log << "end\n";
   }
   std::ifstream plan("tooltest.plan", std::ios::binary);
@@ -80,7 +61,7 @@ int main(int argc, char** argv) {
       std::getline(in, text);
       if (!text.empty() && text[0] == ' ') text.erase(0, 1);
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
-      out << Unescape(text);
+      out << UnescapeLog(text);
     } else if (action == "remove") {
       std::string file;
       in >> file;

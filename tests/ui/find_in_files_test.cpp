@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "fakes/fake_host.h"
@@ -268,6 +269,10 @@ void FindInFilesTest::searchShowsRowsAndAClickOpensAtTheMatch() {
       [&] { form.Action("actSearchInFiles")->trigger(); });
   TDlgSearchRes* win = SearchResultsOf(form);
   QVERIFY(win->isVisible());
+  // The default place reaches past the screen's right edge: the window is
+  // moved until the whole of it shows, its size kept while it fits.
+  QVERIFY(win->screen()->availableGeometry().contains(win->frameGeometry()));
+  QCOMPARE(win->size(), QSize(650, 160));
   QVERIFY(form.Action("actShowFoundList")->isEnabled());
   QListWidget* list = win->List();
   QCOMPARE(list->count(), 2);

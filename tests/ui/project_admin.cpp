@@ -84,7 +84,18 @@ struct World {
   T* Find(const char* name) const {
     return dlg->findChild<T*>(name);
   }
+  // Opens the window on the group pages; false when it never showed.
+  bool ShowGroups() {
+    dlg->Prepare(TAdminPage::Groups, false);
+    dlg->show();
+    return QTest::qWaitForWindowExposed(dlg.get());
+  }
 };
+
+// A click on row `row` of a list.
+void Click(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
 
 // Answers the next modal window with `action` once it shows.
 void WhenModal(std::function<void(QWidget*)> action) {
@@ -101,9 +112,7 @@ class ProjectAdminTest : public QObject {
  private slots:
   void PagesAndGroupTabs() {
     World w;
-    w.dlg->Prepare(TAdminPage::Groups, false);
-    w.dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    QVERIFY(w.ShowGroups());
     QCOMPARE(w.dlg->windowTitle(), QString("Project Administration"));
     TAdminPageControl* pages = w.dlg->Pages();
     QCOMPARE(pages->count(), 4);
@@ -126,9 +135,7 @@ class ProjectAdminTest : public QObject {
 
   void ListsShowWhatTheCoreHolds() {
     World w;
-    w.dlg->Prepare(TAdminPage::Groups, false);
-    w.dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    QVERIFY(w.ShowGroups());
     QCOMPARE(w.Rows(w.dlg->GroupList()), (QStringList{"Alpha", "Blinky", "Odd", "zeta"}));
     QVERIFY(w.dlg->GroupTabs()->Button(0)->isChecked());
 
@@ -159,11 +166,9 @@ class ProjectAdminTest : public QObject {
 
   void SelectingShowsTheDetails() {
     World w;
-    w.dlg->Prepare(TAdminPage::Groups, false);
-    w.dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    QVERIFY(w.ShowGroups());
     TGroupList* list = w.dlg->GroupList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    Click(list, 1);
     QCOMPARE(w.Find<QLineEdit>("NameEdit")->text(), QString("Blinky"));
     QCOMPARE(w.Find<QLineEdit>("MainFileEdit")->text(), QString("blinky.pas"));
     QCOMPARE(w.Find<QLineEdit>("TotEdit")->text(), QString("24.00h"));
@@ -174,7 +179,7 @@ class ProjectAdminTest : public QObject {
     // A sample selection disables the edit page.
     w.dlg->Pages()->setCurrentIndex(3);
     QListWidget* samples = w.dlg->SampleList();
-    QTest::mouseClick(samples->viewport(), Qt::LeftButton, {}, samples->visualItemRect(samples->item(0)).center());
+    Click(samples, 0);
     QVERIFY(w.admin->SampleMark);
     QVERIFY(!w.dlg->Pages()->widget(0)->isEnabled());
     QCOMPARE(w.Find<QLineEdit>("MainFileEdit")->text(), QString("blink.pas"));
@@ -202,9 +207,7 @@ class ProjectAdminTest : public QObject {
 
   void LoadClosesWithTheLoadResult() {
     World w;
-    w.dlg->Prepare(TAdminPage::Groups, false);
-    w.dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    QVERIFY(w.ShowGroups());
     TGroupList* list = w.dlg->GroupList();
     QPoint odd = list->visualItemRect(list->item(2)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, odd);
@@ -222,11 +225,9 @@ class ProjectAdminTest : public QObject {
 
   void DroppingOnAGroupTab() {
     World w;
-    w.dlg->Prepare(TAdminPage::Groups, false);
-    w.dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    QVERIFY(w.ShowGroups());
     TGroupList* list = w.dlg->GroupList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    Click(list, 0);
     w.admin->BeginDrag();
     QMimeData mime;
     mime.setData(TGroupList::MimeType, QByteArray("1"));
@@ -403,11 +404,9 @@ class ProjectAdminTest : public QObject {
     QByteArray out = qgetenv("VESK_SHOT");
     if (out.isEmpty()) QSKIP("VESK_SHOT not set");
     World w;
-    w.dlg->Prepare(TAdminPage::Groups, false);
-    w.dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    QVERIFY(w.ShowGroups());
     TGroupList* list = w.dlg->GroupList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    Click(list, 1);
     QTest::qWait(100);
     QVERIFY(w.dlg->grab().save(QString::fromLocal8Bit(out) + "-groups.png"));
     w.dlg->Pages()->setCurrentIndex(0);

@@ -3,6 +3,8 @@
 // print, the character table's grids, fields and buttons, and the
 // windows kept by the main window.
 #include <QtTest>
+#include <utility>
+#include <vector>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -175,12 +177,17 @@ void ReferenceDlgsTest::charTableGridsAndFields() {
 void ReferenceDlgsTest::charTablePastesBytesIntoTheEditor() {
   // The code goes in as the byte of an 8-bit file and as the character of
   // a UTF-8 one (whose text must stay valid UTF-8).
+  // Codes whose bytes happen to form UTF-8 ("\xC4\xA7" reads as one
+  // character) are still codes: each one is its own character.
   const struct {
     const char* name;
+    std::vector<std::pair<int, int>> cells;  // main grid cells appended
     std::string before, after;
   } cases[] = {
-      {"8-bit file", "a\xE4" "b", "a\x81\xE4" "b"},
-      {"UTF-8 file", "ab", "a\xC2\x81" "b"},
+      {"8-bit file", {{3, 1}}, "a\xE4" "b", "a\x81\xE4" "b"},
+      {"UTF-8 file", {{3, 1}}, "ab", "a\xC2\x81" "b"},
+      {"8-bit file, codes that read as UTF-8", {{5, 4}, {4, 7}}, "a\xE4" "b", "a\xC4\xA7\xE4" "b"},
+      {"UTF-8 file, codes that read as UTF-8", {{5, 4}, {4, 7}, {1, 1}}, "ab", "a\xC3\x84\xC2\xA7" "Ab"},
   };
   for (const auto& c : cases) {
     test::TempDir dir;
@@ -192,8 +199,10 @@ void ReferenceDlgsTest::charTablePastesBytesIntoTheEditor() {
     m->SetText(c.before);
     m->SetCaret(1, 0);
     TCharSetDlg dlg(form.App(), [m]() -> IEditor* { return m; });
-    dlg.MainGrid()->setCurrentCell(3, 1);
-    dlg.AppendButton()->click();
+    for (const auto& [row, col] : c.cells) {
+      dlg.MainGrid()->setCurrentCell(row, col);
+      dlg.AppendButton()->click();
+    }
     Find<QPushButton>(dlg, "btnPasteEditor")->click();
     QVERIFY2(m->GetText() == c.after, c.name);
     m->SetReadOnly(true);

@@ -98,6 +98,7 @@ TEST(SymValueText, FollowsTypeAndFormat) {
       {tcLongInt, -1, -5, "", false, "-5"},
       {tcLongInt, fmHex, 255, "", false, "$000000FF"},
       {tcInt64, fmHex, 255, "", false, "$00000000000000FF"},
+      {tcInt64, fmHex, -2, "", false, "$FFFFFFFFFFFFFFFE"},  // all 64 bits of a negative value
       {tcLongWord, fmDec, -1, "", false, "4294967295"},
       {tcSysTimer32, -1, 16, "", false, "16"},
       {tcFloat, -1, 0x3EAAAAAB, "", false, "0.33333334"},
@@ -362,8 +363,8 @@ TEST(SymbolFile, FileTableMemoryMapAndFunctionList) {
   EXPECT_EQ(t.UsedArr[2].Name, "ROMconst");
 
   EXPECT_EQ(t.FuncLines, (std::vector<std::string>{"PROJECT Démo 'x'", std::string(34, '-'), "    procedure Nop",
-                                                   "    function Hi(w: Word): Byte", "UNIT Sensör;IF",
-                                                   "    function Read(Kind: TKind): Integer", "MAIN",
+                                                   "    function Hi(w: Word): Byte", "", "UNIT Sensör",
+                                                   "    function Read(Kind: TKind): Integer", "", "MAIN Main",
                                                    "    procedure SelfTest", "    procedure Run"}));
 }
 
@@ -656,6 +657,28 @@ TEST(SymbolFile, TypesThatHoldEachOtherEndInABudgetNotAStackOverflow) {
   defs.push_back("VAR Big, T39, RAM, 1;2");
   auto r = ReadLines(File(defs));
   EXPECT_EQ(r->texts(), std::vector<std::string>{"not enough memory"});
+}
+
+// The project function list heads each unit with "UNIT NAME" and the main
+// program with "MAIN" and its file name, each after an empty line.
+TEST(SymbolFile, FunctionListHeadings) {
+  struct Case {
+    std::string unitLine, mainFile, unitHeader, mainHeader;
+  } cases[] = {
+      {"UNIT Lcd;IF", "Main.pas", "UNIT Lcd", "MAIN Main"},
+      {"UNIT     Lcd;IF", "src\\Wetter_Stätion.pas", "UNIT Lcd", "MAIN Wetter_Stätion"},
+      {"UNIT Ab", "prog/o'k.v2.pas", "UNIT", "MAIN o'k.v2"},
+      {"UNIT", "NoExt", "U", "MAIN NoExt"},
+  };
+  for (const Case& c : cases) {
+    auto r = ReadLines({".DEFINITIONS", "FILE " + c.mainFile, "PROGRAM M", "FILE U.pas UNIT", c.unitLine,
+                        "X_PROC Go;2", "COMMENT   procedure Go;2", "END_UNIT", "FILE " + c.mainFile, "IMPLEMENT M",
+                        "PROC Run;5", "COMMENT   procedure Run;5", "ENDLOCAL", ".CODESTART"});
+    EXPECT_EQ(r->table->FuncLines,
+              (std::vector<std::string>{"PROJECT Démo 'x'", std::string(34, '-'), "", c.unitHeader, "    procedure Go", "",
+                                        c.mainHeader, "    procedure Run"}))
+        << c.unitLine << " / " << c.mainFile;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "tooltest/tooltest_log.h"
 
 namespace vesk::test {
 
@@ -15,18 +16,7 @@ struct TToolRun {
   std::vector<std::string> args;
 };
 
-inline std::string UnescapeLog(const std::string& s) {
-  std::string r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) {
-      char n = s[++i];
-      r += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    } else {
-      r += s[i];
-    }
-  }
-  return r;
-}
+using tooltest::UnescapeLog;
 
 // The runs recorded in folder/tooltest.log, oldest first.
 inline std::vector<TToolRun> ToolRuns(const std::string& folder) {

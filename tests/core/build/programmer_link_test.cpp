@@ -9,24 +9,14 @@
 #include "build/app_comm.h"
 #include "build/tool_exec.h"
 #include "fakes/fake_host.h"
+#include "fakes/recording_launcher.h"
 #include "fakes/temp_dir.h"
 #include "projects/project_file.h"
 
 namespace vesk {
 namespace {
 
-class RecordingLauncher : public IProcessLauncher {
- public:
-  std::vector<TProcessSpec> started;
-  TProcessId Start(const TProcessSpec& spec, std::string*) override {
-    started.push_back(spec);
-    return static_cast<TProcessId>(started.size());
-  }
-  TProcessState State(TProcessId) override { return TProcessState::Ended; }
-  void Wait(TProcessId, const std::function<void()>&, int) override {}
-  void End(TProcessId, int) override {}
-  int ExitCode(TProcessId) const override { return 0; }
-};
+using test::RecordingLauncher;
 
 struct TBlock {
   uint32_t id;

@@ -70,6 +70,12 @@ TEST(RelativeToProgramFolder, RoundTripsThroughResolve) {
   // POSIX folders: a program in a sibling tree comes back with "\" steps.
   EXPECT_EQ(RelativeToProgramFolder("/opt/vesk/KORVO/Sim %Proj", "/opt/vesk/bin/"), "..\\KORVO\\Sim %Proj");
   EXPECT_EQ(RelativeToProgramFolder("/usr/bin/wine %Proj", "/opt/vesk/bin/"), "/usr/bin/wine %Proj");
+  // A program of the folder whose name reads as a drive path stays below it.
+  for (const char* prog : {"/opt/vesk/bin/K:R %Proj", "/opt/vesk/bin/K:RVO/l"}) {
+    std::string stored = RelativeToProgramFolder(prog, "/opt/vesk/bin/");
+    EXPECT_EQ(stored.rfind(".\\K:R", 0), 0u) << stored;
+    EXPECT_EQ(ResolveToolTemplate(stored, "/opt/vesk/bin/"), prog) << stored;
+  }
 }
 
 TEST(ReadToolDefs, MissingFileGivesDefaults) {

@@ -7,6 +7,7 @@
 #include "build/tool_menus.h"
 #include "core/build/process_tooltest.h"
 #include "fakes/fake_host.h"
+#include "fakes/recording_launcher.h"
 #include "fakes/temp_dir.h"
 #include "projects/project_file.h"
 
@@ -14,22 +15,6 @@ namespace vesk {
 namespace {
 
 using Args = std::vector<std::string>;
-
-class StartLauncher : public IProcessLauncher {
- public:
-  std::vector<TProcessSpec> started;
-  std::vector<std::string> refused;  // programs that do not start
-  TProcessId Start(const TProcessSpec& spec, std::string*) override {
-    for (const std::string& r : refused)
-      if (spec.program == r) return 0;
-    started.push_back(spec);
-    return static_cast<TProcessId>(started.size());
-  }
-  TProcessState State(TProcessId) override { return TProcessState::Running; }
-  void Wait(TProcessId, const std::function<void()>&, int) override {}
-  void End(TProcessId, int) override {}
-  int ExitCode(TProcessId) const override { return 0; }
-};
 
 // A host whose desktop refuses to open some files.
 class PickyHost : public test::FakeHost {
@@ -73,7 +58,7 @@ class ToolMenusTest : public ::testing::Test {
   std::string prog, proj;
   PickyHost host;
   test::MemoryEditorFactory editors;
-  StartLauncher launcher;
+  test::RecordingLauncher launcher;
   std::unique_ptr<TVeskApp> app;
   std::unique_ptr<TToolMenus> menus;
 };

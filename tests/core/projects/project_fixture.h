@@ -51,6 +51,30 @@ inline std::string Lines(int n, const std::string& prefix = "line ") {
   return s;
 }
 
+// A project file exactly as a save writes it back while the clock stands
+// still and nothing is accounted: "MainParams" naming `mainFile`, then
+// `body` (the "Files" section and what follows it), then the error file's
+// delimiters.
+inline std::string SavedProjectText(const std::string& mainFile, const std::string& body) {
+  return "[MainParams]\r\n"
+         "MainFile=" + mainFile + "\r\n"
+         "ReadOnly=False\r\n"
+         "FoldingToggle=False\r\n"
+         "LastAccess=45000.25\r\n"
+         "CurAccount=0\r\n"
+         "TotAccount=0\r\n"
+         "UnusedVarsX=False\r\n"
+         "UnusedProcsX=False\r\n"
+         "WarningsX=False\r\n"
+         "\r\n" +
+         body +
+         "[Error_File]\r\n"
+         "TLeftDelim=# :\r\n"
+         "NLeftDelim=*\r\n"
+         "TRightDelim=\r\n"
+         "NRightDelim=#\r\n";
+}
+
 class ProjectFixture {
  public:
   TempDir dir;

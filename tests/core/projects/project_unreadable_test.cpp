@@ -1,5 +1,7 @@
 // Settings, control and project files that exist but cannot be read: the
 // program says so and never replaces them with what it made of nothing.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +165,46 @@ TEST(ProjectUnreadable, ControlFileProblems) {
     if (size_t p = expected.find("PATH"); p != std::string::npos) expected.replace(p, 4, path);
     EXPECT_EQ(ControlFileProblem(ctrl), expected);
   }
+}
+
+// A write of the settings or of a project file that another program holds
+// locked for too long is lost; the program says so once, not for every key
+// of the block, and again after a write got through in between.
+TEST(ProjectUnreadable, WriteHeldOffByAnotherProgramIsTold) {
+  ProjectFixture f;
+  const std::string path = f.AddProject("A|Sperre", "proj/Sperre \"ö\".ppro", kProject);
+  f.dir.Write("proj/main.pas", "program p;\r\n");
+  f.Start();
+  f.Load("Sperre");
+  ASSERT_TRUE(f.Slot(0).Loaded);
+  const std::string told = "Settings not written to " + path + ":\r\nlocked by another program for more than 2 s";
+  TIniEditor& ini = *f.Slot(0).ProjectIni;
+  size_t before = f.host.messages.size();
+  int holder = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  ini.WriteStr("MainParams", "A", "1");
+  ini.WriteStr("MainParams", "B", "2");
+  ASSERT_EQ(f.host.messages.size(), before + 1);
+  EXPECT_EQ(f.host.LastText(), told);
+  ::flock(holder, LOCK_UN);
+  ini.WriteStr("MainParams", "C", "3");
+  EXPECT_TRUE(ini.LastWriteOk());
+  ::close(holder);  // the save replaced the file: lock the new one
+  holder = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  ini.WriteStr("MainParams", "D", "4");
+  EXPECT_EQ(f.host.messages.size(), before + 2);
+  EXPECT_EQ(f.host.LastText(), told);
+  ::close(holder);
+  // A file its owner made read-only is written knowingly by callers that
+  // check; it is not told.
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ini.WriteStr("MainParams", "E", "5");
+  EXPECT_FALSE(ini.LastWriteOk());
+  EXPECT_EQ(f.host.messages.size(), before + 2);
+  ::chmod(path.c_str(), 0644);
 }
 
 }  // namespace

@@ -12,32 +12,17 @@ namespace {
 
 using test::Lines;
 using test::ProjectFixture;
+using test::SavedProjectText;
 
 // Every key a save writes, in the order it writes them: loading and closing
 // with a standing clock gives these bytes back.
-const char* const kProjectA =
-    "[MainParams]\r\n"
-    "MainFile=main.pas\r\n"
-    "ReadOnly=False\r\n"
-    "FoldingToggle=False\r\n"
-    "LastAccess=45000.25\r\n"
-    "CurAccount=0\r\n"
-    "TotAccount=0\r\n"
-    "UnusedVarsX=False\r\n"
-    "UnusedProcsX=False\r\n"
-    "WarningsX=False\r\n"
-    "\r\n"
-    "[Files]\r\n"
-    "File1=main.pas\r\n"
-    "TopLine1=1\r\n"
-    "CaretY1=0\r\n"
-    "ReadOnly1=False\r\n"
-    "File=main.pas\r\n"
-    "[Error_File]\r\n"
-    "TLeftDelim=# :\r\n"
-    "NLeftDelim=*\r\n"
-    "TRightDelim=\r\n"
-    "NRightDelim=#\r\n";
+const std::string kProjectA = SavedProjectText("main.pas",
+                                               "[Files]\r\n"
+                                               "File1=main.pas\r\n"
+                                               "TopLine1=1\r\n"
+                                               "CaretY1=0\r\n"
+                                               "ReadOnly1=False\r\n"
+                                               "File=main.pas\r\n");
 
 TEST(SlotSafety, AFailedLoadNeverWritesThePreviousProjectsFile) {
   struct Case {

@@ -30,38 +30,23 @@ struct TThirdTab {
 // A project file exactly as the program writes it back while the clock
 // stands still, so that a load and a close leave it byte-identical.
 std::string ProjectText(const TThirdTab& third) {
-  return "[MainParams]\r\n"
-         "MainFile=haupt.pas\r\n"
-         "ReadOnly=False\r\n"
-         "FoldingToggle=False\r\n"
-         "LastAccess=45000.25\r\n"
-         "CurAccount=0\r\n"
-         "TotAccount=0\r\n"
-         "UnusedVarsX=False\r\n"
-         "UnusedProcsX=False\r\n"
-         "WarningsX=False\r\n"
-         "\r\n"
-         "[Files]\r\n"
-         "File1=haupt.pas\r\n"
-         "TopLine1=5\r\n"
-         "CaretY1=9\r\n"
-         "ReadOnly1=False\r\n"
-         "File2=Grüße 'x'.pas\r\n"
-         "TopLine2=1\r\n"
-         "CaretY2=0\r\n"
-         "ReadOnly2=False\r\n" +
-         third.files +
-         "File=Grüße 'x'.pas\r\n"
-         "\r\n"
-         "[BookMarks1]\r\n"
-         "BookMarkX2=1\r\n"
-         "BookMarkY2=7\r\n" +
-         third.bookmarks +
-         "[Error_File]\r\n"
-         "TLeftDelim=# :\r\n"
-         "NLeftDelim=*\r\n"
-         "TRightDelim=\r\n"
-         "NRightDelim=#\r\n";
+  return test::SavedProjectText("haupt.pas",
+                                "[Files]\r\n"
+                                "File1=haupt.pas\r\n"
+                                "TopLine1=5\r\n"
+                                "CaretY1=9\r\n"
+                                "ReadOnly1=False\r\n"
+                                "File2=Grüße 'x'.pas\r\n"
+                                "TopLine2=1\r\n"
+                                "CaretY2=0\r\n"
+                                "ReadOnly2=False\r\n" +
+                                third.files +
+                                "File=Grüße 'x'.pas\r\n"
+                                "\r\n"
+                                "[BookMarks1]\r\n"
+                                "BookMarkX2=1\r\n"
+                                "BookMarkY2=7\r\n" +
+                                third.bookmarks);
 }
 
 const TThirdTab kThird = {"File3=lib\\zeit.inc\r\nTopLine3=12\r\nCaretY3=20\r\nReadOnly3=True\r\n",

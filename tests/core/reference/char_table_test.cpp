@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/memory_editor.h"
 #include "fakes/fake_host.h"
 
@@ -79,6 +82,35 @@ TEST(CharTable, CollectsCopiesAndPastes) {
   t.Append();
   t.ClearCollection();
   EXPECT_EQ(t.Collection(), "");
+}
+
+// Codes go into an 8-bit editor as bytes and into a UTF-8 one as the
+// characters they stand for, even when the codes themselves read as UTF-8.
+TEST(CharTable, PastesCodesInTheEditorsEncoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> cells;
+    bool utf8;
+    std::string after;
+  } cases[] = {
+      {"ASCII, 8-bit", {{1, 1}, {1, 2}}, false, "xABy"},
+      {"ASCII, UTF-8", {{1, 1}, {1, 2}}, true, "xABy"},
+      {"upper half, 8-bit", {{5, 4}, {4, 7}}, false, "x\xC4\xA7y"},
+      {"upper half that reads as UTF-8, UTF-8", {{5, 4}, {4, 7}}, true, "x\xC3\x84\xC2\xA7y"},
+      {"first and last code above 127, UTF-8", {{3, 0}, {6, 31}}, true, "x\xC2\x80\xC3\xBFy"},
+  };
+  for (const Case& c : cases) {
+    TCharTable t;
+    for (const auto& [row, col] : c.cells) {
+      ASSERT_TRUE(t.ChooseMain(row, col)) << c.name;
+      t.Append();
+    }
+    TMemoryEditor ed;
+    ed.SetText("xy");
+    ed.SetCaret(1, 0);
+    EXPECT_TRUE(t.PasteTo(&ed, c.utf8)) << c.name;
+    EXPECT_EQ(ed.GetText(), c.after) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cli/cli_project.h"
+#include "cli/project_arg.h"
 
 #include <filesystem>
 
@@ -7,12 +7,13 @@
 
 namespace vesk::cli {
 
-std::string AbsoluteArgument(const std::string& path) {
-  std::string cwd = IncludeTrailingDelim(std::filesystem::current_path().string());
-  return NativePath(NormalizePath(ExpandPath(path, cwd)));
-}
+std::string CurrentFolder() { return IncludeTrailingDelim(std::filesystem::current_path().string()); }
 
-TProjectRef ResolveProjectArgument(const TVeskApp& app, const std::string& arg) {
+std::string AbsoluteArgument(const std::string& path) { return NativePath(ExpandPath(path, CurrentFolder())); }
+
+std::string AbsoluteFolder(const std::string& folder) { return IncludeTrailingDelim(AbsoluteArgument(folder)); }
+
+TProjectRef ResolveProject(const TVeskApp& app, const std::string& arg) {
   if (EndsWithNoCase(arg, ".ppro")) {
     TProjectRef ref;
     ref.Path = AbsoluteArgument(arg);
@@ -36,18 +37,6 @@ std::string ProjectArgumentLetter(const std::string& arg) {
   SplitProjectKey(arg, group, name);
   if (group.size() != 1 || GroupIndexOf(UpperCase(group)) < 0) return "A";
   return UpperCase(group);
-}
-
-TCliProject::TCliProject(TCliContext& ctx) : m_host(ctx.answers) {
-  m_app = std::make_unique<TVeskApp>(m_host, m_editors, ctx.programFolder);
-}
-
-bool TCliProject::Load(const std::string& arg) {
-  TProjectRef ref = ResolveProjectArgument(*m_app, arg);
-  if (ref.Name.empty()) return false;
-  m_letter = ProjectArgumentLetter(arg);
-  m_app->ProjectFile().Load(ref);
-  return m_app->Cur().Loaded;
 }
 
 }  // namespace vesk::cli
