@@ -3,6 +3,8 @@
 // gzip inflater (window bits 31: it checks CRC-32 and size itself) on the
 // same member held in memory with the bytes 1F 8B in front. Goal: the
 // reader takes at most 1.2 times zlib's time.
+//
+// record: unpacking a 512 KB container against zlib | BM_Uncompress | BM_ZlibGunzipInMemory | x<=1.2
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

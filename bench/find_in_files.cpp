@@ -3,13 +3,13 @@
 // subfolders, no result cap) and `LC_ALL=C grep -rnwi Needle DIR` with its
 // output written to a file (to /dev/null grep would stop reading a file at
 // its first match). The two alternate; medians of wall and CPU time are
-// reported (the machine is shared).
+// reported (the machine is shared). Goal: not slower than grep.
 //
 // The corpus: VESK_SEARCH_CORPUS names a folder made by
 //   gen_corpus.py DIR 5000 10
 // (5,000 files, 51 MB); the benchmark refuses to run without it.
 //
-// record: find in files against grep | BM_FindInFilesVsGrep:core_wall_ms/core_cpu_ms | BM_FindInFilesVsGrep:grep_wall_ms/grep_cpu_ms | -
+// record: find in files against grep | BM_FindInFilesVsGrep:core_wall_ms/core_cpu_ms | BM_FindInFilesVsGrep:grep_wall_ms/grep_cpu_ms | x<=1.0
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,7 +1,9 @@
 // Speed of the status line on a mouse move: the text for an identifier on
 // the last line of a 10,000-line source against the same on its first
 // line, in one run. The line start states are computed once per text, so
-// both should cost one line's scan and one lookup.
+// both should cost one line's scan and one lookup: at most 1.5 times.
+//
+// record: status text, last of 10,000 lines against the first | BM_StatusTextLastLine | BM_StatusTextFirstLine | x<=1.5
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,9 +1,11 @@
 // Speed of reading a large symbol file: 100 units of 500 declarations,
 // every fourth constant in flash, made by korvogen and compiled by korvoc
 // once. (a) the file read into lines; (b) the whole reading with the
-// System and Project trees and the Unit page of unit 50.
+// System and Project trees and the Unit page of unit 50. Goals: (b) at
+// most 300 ms and at most ten times (a).
 //
-// record: symbol file read with trees | BM_ReadSymFileAndTrees | BM_ReadIntoLines | -
+// record: symbol file read with trees, against its lines | BM_ReadSymFileAndTrees | BM_ReadIntoLines | x<=10
+// record: symbol file read with trees | BM_ReadSymFileAndTrees | - | ms<=300
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -3,7 +3,7 @@
 // a fresh folder and `sync -f` on it. Both targets are fresh each
 // iteration and lie on the same file system as the project.
 //
-// record: version store against cp -r and sync | BM_StoreVersion | BM_CopyAndSync | -
+// record: version store against cp -r and sync | BM_StoreVersion | BM_CopyAndSync | x<=2
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -33,8 +33,10 @@ QApplication& App() {
   static char name[] = "bench_window_tab_show";
   static char* argv[] = {name, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at the exit of the process Qt's own statics may be
+  // gone before a static application object, and its destructor crashes.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 void BM_ShowUnreadTab200K(benchmark::State& state) {
@@ -45,9 +47,11 @@ void BM_ShowUnreadTab200K(benchmark::State& state) {
   std::filesystem::create_directories(root + "prog");
   WriteFileAtomic(root + "proj/small.pas", PascalText(2000));
   WriteFileAtomic(root + "proj/big.pas", PascalText(200 * 1024));
-  WriteFileAtomic(root + "proj/Big.ppro",
-                  "[MainParams]\r\nMainFile=small.pas\r\n[Files]\r\nFile1=small.pas\r\nFile2=big.pas\r\n"
-                  "TopLine2=2000\r\nCaretY2=2100\r\nFile=small.pas\r\n[BookMarks2]\r\nBookMarkX1=1\r\nBookMarkY1=2050\r\n");
+  // Closing the project writes the tab shown last back as its active one:
+  // each round starts from this text again.
+  const std::string project =
+      "[MainParams]\r\nMainFile=small.pas\r\n[Files]\r\nFile1=small.pas\r\nFile2=big.pas\r\n"
+      "TopLine2=2000\r\nCaretY2=2100\r\nFile=small.pas\r\n[BookMarks2]\r\nBookMarkX1=1\r\nBookMarkY1=2050\r\n";
   WriteFileAtomic(root + "prog/VESK32.ini",
                   "[Editor]\r\nAlwaysProtect=False\r\n[Projects_Brask]\r\nA|Big=" + root + "proj/Big.ppro\r\n");
   {
@@ -59,6 +63,7 @@ void BM_ShowUnreadTab200K(benchmark::State& state) {
     TVeskApp& app = form.App();
     for (auto _ : state) {
       state.PauseTiming();
+      WriteFileAtomic(root + "proj/Big.ppro", project);
       app.Projects().LoadIntoCurrent("Big", false, 'A');
       QApplication::processEvents();
       if (app.Cur().Tabs.size() != 2 || app.Cur().Tabs[1]->Loaded()) {

@@ -163,7 +163,11 @@ bool TEditorFiles::OpenFileUnshown(const std::string& path, bool protect, const 
   if (ReadOnlyDestination(file)) m_app.MsgBeep();
   s.Tabs.push_back(std::move(tab));
   s.ActiveTab = static_cast<int>(s.Tabs.size()) - 1;
-  if (!s.MainFile.empty() && SameText(NativePath(s.MainFile), file)) s.MainEditor = s.Tabs.back().get();
+  // The names first: matching the main file's letter case asks the disk,
+  // a hundred times in a restore.
+  if (!s.MainFile.empty() && SameText(ExtractFileName(s.MainFile), ExtractFileName(file)) &&
+      SameText(NativePath(s.MainFile), file))
+    s.MainEditor = s.Tabs.back().get();
   return true;
 }
 

@@ -220,14 +220,14 @@ void TProjectFile::Load(const TProjectRef& ref) {
 
   for (size_t i = 0; !active.empty() && i < slot.Tabs.size(); ++i) {
     if (!SameText(slot.Tabs[i]->FileName, active)) continue;
-    m_files.ActivateTab(static_cast<int>(i));
-    if (TEditorTab* tab = slot.CurEditor(); tab && m_files.EnsureLoaded(*tab)) tab->Editor->SetFocus();
+    m_files.ActivateTab(static_cast<int>(i), ReadsActiveTab);
+    if (TEditorTab* tab = slot.CurEditor(); ReadsActiveTab && tab && m_files.EnsureLoaded(*tab)) tab->Editor->SetFocus();
     break;
   }
   slot.Loaded = true;
   m_files.UpdateCaption();
   m_hooks.ReloadMacros();
-  m_files.ActivateTab(slot.ActiveTab);
+  m_files.ActivateTab(slot.ActiveTab, ReadsActiveTab);
   m_app.View().ButtonsChanged();
   EndLoad();
 }
@@ -240,8 +240,9 @@ void TProjectFile::EndLoad() {
 
 void TProjectFile::CopyToolDefinitions(tProjRec& slot) {
   // The definitions as read at start-up: a control file changed meanwhile
-  // takes effect at the next start.
+  // takes effect at the next start. One write for all of them.
   TIniEditor& pi = *slot.ProjectIni;
+  TIniEditor::TUpdate batch(pi);
   const TToolDefs& tools = *m_app.Tools;
   for (int k = 0; k < SystemPathCount; ++k)
     if (!tools.SystemPaths[static_cast<size_t>(k)].empty())
@@ -253,6 +254,9 @@ void TProjectFile::CopyToolDefinitions(tProjRec& slot) {
 }
 
 void TProjectFile::RestoreTabs(tProjRec& slot) {
+  // The many reads of the file list work on one copy of the file instead
+  // of checking the disk for each.
+  TIniEditor::TUpdate snapshot(*slot.ProjectIni);
   const TIniEditor& pi = *slot.ProjectIni;
   const TEditorSettings& ed = m_app.Settings.Editor;
   TStrings keys;

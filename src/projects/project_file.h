@@ -60,6 +60,10 @@ class TProjectFile {
   std::function<double()> Now;
   // Called when the history changed (the "&Reopen..." menu is rebuilt).
   std::function<void()> OnHistoryChanged;
+  // False while projects are restored into pages that are not shown: the
+  // load then selects the active tab without reading it; it is read when
+  // its page comes to the front.
+  bool ReadsActiveTab = true;
 
  private:
   void CopyToolDefinitions(tProjRec& slot);

@@ -187,19 +187,28 @@ void TProjectSlots::RestoreLastProjects() {
   int count = mi.ReadInt(kProjectLoad, "Files", 0);
   if (count <= 0) return;
   count = std::min(count, MaxRestored);
+  const int shown = std::clamp(mi.ReadInt(kProjectLoad, "OpenProj", 0), 0, TVeskApp::SlotCount - 1);
   for (int i = count - 1; i >= 0; --i) {
     SelectPage(i);
-    LoadKey(mi.ReadStr(kProjectLoad, std::to_string(i), ""));
+    LoadKey(mi.ReadStr(kProjectLoad, std::to_string(i), ""), i == shown);
   }
-  FinishRestore(std::clamp(mi.ReadInt(kProjectLoad, "OpenProj", 0), 0, TVeskApp::SlotCount - 1));
+  FinishRestore(shown);
 }
 
-void TProjectSlots::LoadKey(const std::string& key) {
+void TProjectSlots::LoadKey(const std::string& key, bool shown) {
   std::string group, name;
   SplitProjectKey(key, group, name);
   const bool sample = group.size() > 1;
   const char letter = (!sample && GroupIndexOf(group) >= 0) ? group[0] : 'A';
-  if (!name.empty()) LoadIntoCurrent(name, sample, letter);
+  if (name.empty()) return;
+  // A page that stays in the back keeps its active tab unread until it is
+  // shown.
+  struct TReadAgain {
+    TProjectFile& project;
+    ~TReadAgain() { project.ReadsActiveTab = true; }
+  } readAgain{m_project};
+  m_project.ReadsActiveTab = shown;
+  LoadIntoCurrent(name, sample, letter);
 }
 
 TOpenProjects TProjectSlots::CloseAll() {
@@ -226,14 +235,14 @@ TOpenProjects TProjectSlots::CloseAll() {
 
 void TProjectSlots::ReopenAll(const TOpenProjects& open) {
   bool any = false;
+  const int active = std::clamp(open.Active, 0, TVeskApp::SlotCount - 1);
   for (int i = 0; i < TVeskApp::SlotCount; ++i) {
     const std::string& key = open.Keys[static_cast<size_t>(i)];
     if (key.empty()) continue;
     any = true;
     SelectPage(i);
-    LoadKey(key);
+    LoadKey(key, i == active);
   }
-  const int active = std::clamp(open.Active, 0, TVeskApp::SlotCount - 1);
   if (any) FinishRestore(active);
   else SelectPage(active);
 }

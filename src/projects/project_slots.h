@@ -98,7 +98,8 @@ class TProjectSlots {
   void Switch(int index, bool startingUp);
   // Loads the project of a remembered key ("group|name") into the current
   // slot; a group part longer than one letter marks a sample project.
-  void LoadKey(const std::string& key);
+  // `shown`: the slot's page comes to the front after the restore.
+  void LoadKey(const std::string& key, bool shown);
 
   TVeskApp& m_app;
   TEditorFiles& m_files;

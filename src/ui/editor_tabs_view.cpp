@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/editor_files.h"
 #include "app/key_mapping.h"
@@ -26,45 +27,11 @@ namespace {
 constexpr const char* kViewName = "EditorTabsView";
 
 constexpr const char* kPlaceholderTab = "vesk_unread_tab";
+static_assert(TVeskApp::SlotCount == 4, "one held-back flag per slot");
 
 QWidget* WidgetOf(const TEditorTab& tab) { return dynamic_cast<QWidget*>(tab.Editor.get()); }
 
-// The page of a tab whose text is not read yet: an empty widget that knows
-// its tab. The editor goes into it once the core has read the file, so the
-// page and the tab bar stay as they are (no page is replaced under the
-// mouse).
-QWidget* PlaceholderOf(const QTabWidget& tw, const TEditorTab& tab) {
-  for (int i = 0; i < tw.count(); ++i) {
-    QWidget* w = tw.widget(i);
-    if (w && w->property(kPlaceholderTab).value<quintptr>() == reinterpret_cast<quintptr>(&tab)) return w;
-  }
-  return nullptr;
-}
-
 bool IsPlaceholder(const QWidget* w) { return w && w->property(kPlaceholderTab).isValid(); }
-
-// The page that shows a tab: its editor, or the page made for it while its
-// text was not read (with the editor inside once read).
-QWidget* PageOf(QTabWidget& tw, const TEditorTab& tab) {
-  QWidget* editor = WidgetOf(tab);
-  // The page the editor went into travels with it (a slot moved to another
-  // tab widget takes its pages along).
-  QWidget* page = editor && IsPlaceholder(editor->parentWidget()) ? editor->parentWidget() : PlaceholderOf(tw, tab);
-  if (page) {
-    if (editor && editor->parentWidget() != page) {
-      page->layout()->addWidget(editor);
-      editor->show();
-    }
-    return page;
-  }
-  if (editor) return editor;
-  auto* unread = new QWidget;
-  unread->setObjectName("UnreadTab");
-  unread->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
-  auto* layout = new QVBoxLayout(unread);
-  layout->setContentsMargins(0, 0, 0, 0);
-  return unread;
-}
 
 void InstallEditorTabs(TVESKMainForm& form) { new TEditorTabsView(form); }
 
@@ -163,6 +130,43 @@ void TEditorTabsView::SetHooks() {
   h.HasSearchText = [this] { return m_form.Finder().HasSearchText(); };
 }
 
+// The page of a tab whose text is not read yet: an empty widget that knows
+// its tab. The editor goes into it once the core has read the file, so the
+// page and the tab bar stay as they are (no page is replaced under the
+// mouse).
+QWidget* TEditorTabsView::PlaceholderOf(const QTabWidget& tw, const TEditorTab& tab) const {
+  QWidget* w = m_unreadPages.value(&tab);
+  if (!w || tw.indexOf(w) < 0) return nullptr;
+  return w->property(kPlaceholderTab).value<quintptr>() == reinterpret_cast<quintptr>(&tab) ? w : nullptr;
+}
+
+// The page that shows a tab: its editor, or the page made for it while its
+// text was not read (with the editor inside once read).
+QWidget* TEditorTabsView::PageOf(QTabWidget& tw, const TEditorTab& tab) {
+  QWidget* editor = WidgetOf(tab);
+  // The page the editor went into travels with it (a slot moved to another
+  // tab widget takes its pages along).
+  QWidget* page = editor && IsPlaceholder(editor->parentWidget()) ? editor->parentWidget() : PlaceholderOf(tw, tab);
+  if (page) {
+    if (editor && editor->parentWidget() != page) {
+      if (!page->layout()) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+      }
+      page->layout()->addWidget(editor);
+      editor->show();
+    }
+    return page;
+  }
+  if (editor) return editor;
+  // The layout comes with the editor: most restored tabs are never shown.
+  auto* unread = new QWidget;
+  unread->setObjectName("UnreadTab");
+  unread->setProperty(kPlaceholderTab, QVariant::fromValue(reinterpret_cast<quintptr>(&tab)));
+  m_unreadPages.insert(&tab, unread);
+  return unread;
+}
+
 int TEditorTabsView::SlotOfBar(QObject* bar) const {
   for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
     if (QTabWidget* tw = m_form.SlotTabs(slot); tw && tw->tabBar() == bar) return slot;
@@ -175,6 +179,12 @@ void TEditorTabsView::SyncTabs(int slot) {
   QTabWidget* tw = m_form.SlotTabs(slot);
   if (!tw || slot < 0 || slot >= TVeskApp::SlotCount) return;
   tProjRec& s = m_form.App().Slots[static_cast<size_t>(slot)];
+  // An editor needs its page at once; unread tabs can wait.
+  if (m_holding && std::none_of(s.Tabs.begin(), s.Tabs.end(), [](const auto& t) { return t->Editor != nullptr; })) {
+    m_stale[slot] = true;
+    return;
+  }
+  m_stale[slot] = false;
   m_syncing = true;
   int page = 0;
   for (auto& tab : s.Tabs) {
@@ -191,11 +201,28 @@ void TEditorTabsView::SyncTabs(int slot) {
   while (tw->count() > page) {
     QWidget* w = tw->widget(tw->count() - 1);
     tw->removeTab(tw->count() - 1);
-    if (IsPlaceholder(w)) w->deleteLater();
+    if (IsPlaceholder(w)) {
+      auto* tab = reinterpret_cast<const TEditorTab*>(w->property(kPlaceholderTab).value<quintptr>());
+      if (m_unreadPages.value(tab) == w) m_unreadPages.remove(tab);
+      w->deleteLater();
+    }
   }
   if (s.ActiveTab >= 0 && s.ActiveTab < tw->count()) tw->setCurrentIndex(s.ActiveTab);
   m_syncing = false;
   tw->tabBar()->update();
+}
+
+void TEditorTabsView::HoldPages() { m_holding = true; }
+
+void TEditorTabsView::ReleasePages() {
+  if (!m_holding) return;
+  m_holding = false;
+  const int cur = m_form.App().CurSlot;
+  if (cur >= 0 && cur < TVeskApp::SlotCount && m_stale[cur]) ShowActiveTab(cur);
+  m_form.AddAfterFirstPaintStep([this] {
+    for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
+      if (m_stale[slot]) SyncTabs(slot);
+  });
 }
 
 void TEditorTabsView::ShowActiveTab(int slot) {

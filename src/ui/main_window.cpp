@@ -491,6 +491,8 @@ void TVESKMainForm::AddFirstActivationStep(std::function<void()> step, int order
 }
 
 void TVESKMainForm::AddAfterFirstPaintStep(std::function<void()> step) {
+  // Once the first paint is past, a step added later runs at once.
+  if (m_afterPaintRan) return step();
   m_afterPaintSteps.push_back(std::move(step));
 }
 
@@ -500,6 +502,7 @@ void TVESKMainForm::QueueAfterPaintSteps() {
   QTimer::singleShot(0, this, [this] {
     auto steps = std::move(m_afterPaintSteps);
     m_afterPaintSteps.clear();
+    m_afterPaintRan = true;
     for (auto& step : steps) step();
     StartupMark("after_paint_steps");
   });

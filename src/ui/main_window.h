@@ -130,7 +130,8 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void AddFirstActivationStep(std::function<void()> step, int order = 100);
   // Work the first painted window does not need (windows used later, their
   // lists): runs once, after the first paint that follows the first
-  // activation. A feature whose command comes earlier runs its step itself.
+  // activation (at once when that is past). A feature whose command comes
+  // earlier runs its step itself.
   void AddAfterFirstPaintStep(std::function<void()> step);
   void AddShutdownStep(int step, std::function<void()> action);
   // A step that may stop the exit (text the user meant to keep is unsaved):
@@ -256,6 +257,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   bool m_firstActivationDone = false;
   std::vector<std::function<void()>> m_afterPaintSteps;
   bool m_afterPaintQueued = false;
+  bool m_afterPaintRan = false;
   void QueueAfterPaintSteps();
   bool m_shutDown = false;
 };

@@ -38,15 +38,19 @@ TTitledPrinter& Titled(QsciPrinter& p) { return static_cast<TTitledPrinter&>(p);
 
 }  // namespace
 
-TEditorPrinting::TEditorPrinting(TVESKMainForm& form)
-    : QObject(&form), m_form(form), m_printer(std::make_unique<TTitledPrinter>()) {
+TEditorPrinting::TEditorPrinting(TVESKMainForm& form) : QObject(&form), m_form(form) {
   setObjectName("EditorPrinting");
 }
 
 TEditorPrinting::~TEditorPrinting() = default;
 
-QPrinter& TEditorPrinting::Printer() { return *m_printer; }
-QString TEditorPrinting::Title() const { return Titled(*m_printer).title; }
+QsciPrinter& TEditorPrinting::Made() const {
+  if (!m_printer) m_printer = std::make_unique<TTitledPrinter>();
+  return *m_printer;
+}
+
+QPrinter& TEditorPrinting::Printer() { return Made(); }
+QString TEditorPrinting::Title() const { return Titled(Made()).title; }
 
 TSyntMemo* TEditorPrinting::Current(QString& title) const {
   TSyntMemo* memo = m_form.CurrentMemo();
@@ -64,23 +68,23 @@ bool TEditorPrinting::PrintTo(TSyntMemo& memo, const QString& title) {
   // the pale text of a write-protected file.
   constexpr int kBlackOnWhite = 2, kColourOnWhite = 3;
   memo.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, memo.ReadOnly() ? kBlackOnWhite : kColourOnWhite);
-  Titled(*m_printer).title = title;
-  m_printer->setDocName(title);
-  return m_printer->printRange(&memo) >= 0;
+  Titled(Made()).title = title;
+  Made().setDocName(title);
+  return Made().printRange(&memo) >= 0;
 }
 
 void TEditorPrinting::Print() {
   QString title;
   TSyntMemo* memo = Current(title);
   if (!memo) return;
-  QPrintDialog dialog(m_printer.get(), &m_form);
+  QPrintDialog dialog(&Made(), &m_form);
   dialog.setObjectName("PrintDialog");
   dialog.setWindowTitle("Print");
   if (dialog.exec() == QDialog::Accepted) PrintTo(*memo, title);
 }
 
 void TEditorPrinting::PageSetup() {
-  QPageSetupDialog dialog(m_printer.get(), &m_form);
+  QPageSetupDialog dialog(&Made(), &m_form);
   dialog.setObjectName("PageSetupDialog");
   dialog.exec();
 }
@@ -89,9 +93,9 @@ void TEditorPrinting::Preview() {
   QString title;
   TSyntMemo* memo = Current(title);
   if (!memo) return;
-  Titled(*m_printer).title = title;
-  m_printer->setDocName(title);
-  QPrintPreviewDialog dialog(m_printer.get(), &m_form);
+  Titled(Made()).title = title;
+  Made().setDocName(title);
+  QPrintPreviewDialog dialog(&Made(), &m_form);
   dialog.setObjectName("PrintPreviewDialog");
   dialog.setWindowTitle("Print Preview - " + title);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, memo, title] { PrintTo(*memo, title); });

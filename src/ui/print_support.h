@@ -33,8 +33,11 @@ class TEditorPrinting : public QObject {
 
  private:
   TSyntMemo* Current(QString& title) const;
+  // The printer, made on first use: setting one up asks the print system
+  // for its printers, which took a third of the window's construction.
+  QsciPrinter& Made() const;
   TVESKMainForm& m_form;
-  std::unique_ptr<QsciPrinter> m_printer;
+  mutable std::unique_ptr<QsciPrinter> m_printer;
 };
 
 // Connects "Print", "Page Setup..." and "Print Preview" of the window.

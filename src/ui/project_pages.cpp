@@ -14,6 +14,7 @@
 #include "projects/history.h"
 #include "projects/project_file.h"
 #include "projects/project_slots.h"
+#include "ui/editor_tabs_view.h"
 #include "ui/feature_installers.h"
 #include "ui/main_window.h"
 #include "ui/qt_convert.h"
@@ -84,7 +85,11 @@ TProjectPagesView::TProjectPagesView(TVESKMainForm& form)
     app.Host().SetBusy(true);
     m_form.setUpdatesEnabled(false);  // no painting of the half-restored slots
     StartupMark("projects_restore");
+    // Tab pages of the projects in the back are made after the first paint.
+    TEditorTabsView* tabs = EditorTabsViewOf(m_form);
+    if (tabs) tabs->HoldPages();
     m_slots.RestoreLastProjects();
+    if (tabs) tabs->ReleasePages();
     StartupMark("projects_restored");
     m_form.setUpdatesEnabled(true);
     app.Host().SetBusy(false);

@@ -336,23 +336,54 @@ TEST(TabRestore, ProtectionSwitchedBeforeATabIsShownIsItsLook) {
   EXPECT_TRUE(f.S().Tabs[0]->Editor->ReadOnly());
 }
 
-TEST(TabRestore, EachRestoredSlotReadsOnlyItsActiveTab) {
+// Restoring several projects reads one tab: the active tab of the page
+// shown in the end. A page in the back reads its active tab when it comes
+// to the front, and a page never shown writes its project back unchanged.
+TEST(TabRestore, OnlyTheShownPageReadsItsActiveTabAtARestore) {
   RestoreFixture f;
   f.AddProject("A|Zwei", "zwei/Zwei.ppro", "[MainParams]\r\n[Files]\r\nFile1=a.pas\r\nFile2=b.pas\r\nFile=a.pas\r\n");
   f.dir.Write("zwei/a.pas", Lines(3));
   f.dir.Write("zwei/b.pas", Lines(3));
+  f.AddProject("A|Drei", "drei/Drei.ppro", "[MainParams]\r\n[Files]\r\nFile1=c.pas\r\nFile=c.pas\r\n");
+  f.dir.Write("drei/c.pas", Lines(3));
   f.Slots().SwitchTo(1);
   f.Load("Zwei");
-  f.Stop();  // writes "ProjectLoad"
+  f.Stop();  // writes "ProjectLoad" with page 2 active
+  const std::string written = f.dir.Read("Wörk 'A'/Wörk.ppro");
+  ASSERT_EQ(written, ProjectText(kThird));
 
+  auto loaded = [&f] {
+    std::vector<std::vector<bool>> r(2);
+    for (int s = 0; s < 2; ++s)
+      for (const auto& t : f.Slot(s).Tabs) r[static_cast<size_t>(s)].push_back(t->Loaded());
+    return r;
+  };
   f.Start();
   f.Slots().RestoreLastProjects();
   ASSERT_EQ(f.TabFiles(0).size(), 3u);
   ASSERT_EQ(f.TabFiles(1).size(), 2u);
-  std::vector<std::vector<bool>> loaded(2);
-  for (int s = 0; s < 2; ++s)
-    for (const auto& t : f.Slot(s).Tabs) loaded[static_cast<size_t>(s)].push_back(t->Loaded());
-  EXPECT_EQ(loaded, (std::vector<std::vector<bool>>{{false, true, false}, {true, false}}));
+  EXPECT_EQ(f.app->CurSlot, 1);
+  EXPECT_EQ(loaded(), (std::vector<std::vector<bool>>{{false, false, false}, {true, false}}));
+  // The page in the back knows its active tab all the same.
+  EXPECT_EQ(f.Slot(0).ActiveTab, 1);
+  EXPECT_EQ(f.Files().CaptionStyle(0, 1), (TTabCaptionStyle{"Grüße 'x'", true, TabActiveColor}));
+  EXPECT_TRUE(f.host.messages.empty()) << f.host.LastText();
+
+  // Closed without ever being shown: written back as it was read.
+  f.Stop();
+  EXPECT_EQ(f.dir.Read("Wörk 'A'/Wörk.ppro"), written);
+
+  // Brought to the front: its active tab is read with its kept place.
+  f.Start();
+  f.Slots().RestoreLastProjects();
+  f.Slots().SwitchTo(0);
+  EXPECT_EQ(loaded(), (std::vector<std::vector<bool>>{{false, true, false}, {true, false}}));
+  EXPECT_EQ(f.Slot(0).Tabs[1]->Editor->GetLine(0), "gruss 1");
+  // A load after the restore reads its active tab again.
+  f.Slots().SwitchTo(2);
+  f.Load("Drei");
+  ASSERT_EQ(f.Slot(2).Tabs.size(), 1u);
+  EXPECT_TRUE(f.Slot(2).Tabs[0]->Loaded());
 }
 
 }  // namespace
