@@ -27,6 +27,8 @@ bool SameCommand(const std::string& a, const std::string& b) {
   auto norm = [](std::string p) {
     for (char& c : p)
       if (c == '\\') c = '/';
+    // "\{$i}" gives "\/folder/": repeated delimiters name the same folder.
+    for (size_t i = p.find("//"); i != std::string::npos; i = p.find("//", i)) p.erase(i, 1);
     p = vesk::NormalizePath(p);
     // Blanks bared at the end of a program by normalising are not part of it.
     while (!p.empty() && static_cast<unsigned char>(p.back()) <= ' ') p.pop_back();
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Resolving is idempotent, and storing then resolving gives it back.
     Check(vesk::ResolveToolTemplate(t.command, kFolder) == t.command);
     std::string stored = vesk::RelativeToProgramFolder(t.command, kFolder);
-    Check(SameCommand(vesk::ResolveToolTemplate(stored, kFolder), t.command));
+    if (t.command.find('\0') == std::string::npos)
+      Check(SameCommand(vesk::ResolveToolTemplate(stored, kFolder), t.command));
   }
   // Written into a control file the way the administration window saves it
   // and read back, the definitions are the same. (A stored value longer
@@ -60,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool fits = true;
   auto store = [&](const char* section, const char* key, const std::string& value) {
     std::string stored = vesk::RelativeToProgramFolder(value, kFolder);
-    fits = fits && stored.size() <= vesk::TIniEditor::MaxText;
+    // A NUL byte ends a command for every program it is handed to; what
+    // follows it in a damaged file is not kept exactly either.
+    fits = fits && stored.size() <= vesk::TIniEditor::MaxText && value.find('\0') == std::string::npos;
     saved.Set(section, key, stored);
   };
   for (int n = 1; n <= vesk::ToolCount; ++n) store(vesk::SecControls, vesk::ToolInfo(n).key, d.Tool(n).command);
@@ -76,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // nothing in them, and "\" and "/" are the same delimiter all along.
     auto samePath = [](std::string a, std::string b) {
       for (std::string* p : {&a, &b})
-        for (char& c : *p)
+        for (char& c : *p) {
           if (c == '\\') c = '/';
+        }
+      for (std::string* p : {&a, &b})
+        for (size_t i = p->find("//"); i != std::string::npos; i = p->find("//", i)) p->erase(i, 1);
       return vesk::NormalizePath(TrimEnd(a)) == vesk::NormalizePath(TrimEnd(b));
     };
     Check(samePath(back.Template, d.Template));
