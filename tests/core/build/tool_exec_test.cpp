@@ -418,7 +418,9 @@ TEST_F(ToolExecTest, MainFileFromWizardOrTemplate) {
     app->EditorFiles().OpenMainFile();
   }
   auto runs = ToolRuns(projDir);
-  ASSERT_EQ(runs.size(), 1u);
+  std::string told;
+  for (const auto& m : host.messages) told += m.text + "\n";
+  ASSERT_EQ(runs.size(), 1u) << "messages: " << told << "main file there: " << FileExists(projDir + "main.pas");
   EXPECT_EQ(runs[0].args, Args{Proj()});
   EXPECT_TRUE(FileExists(projDir + "main.pas"));
   EXPECT_EQ(app->Cur().Tabs.size(), 1u);
