@@ -72,9 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store(vesk::SecControls, "Template", d.Template);
   store(vesk::SecControls, "AppWiz", d.AppWiz);
   if (fits) {
-    // The file format keeps no blanks at the end of a value (a value read
-    // cut to the limit may end in one); they mean nothing in a command.
-    auto same = [](const std::string& a, const std::string& b) { return SameCommand(TrimEnd(a), TrimEnd(b)); };
+    // The file format keeps no blanks around a value (a value read cut to
+    // the limit may end in one); they mean nothing in a command.
+    auto trim = [](std::string s) {
+      s = TrimEnd(s);
+      size_t b = s.find_first_not_of(" \t");
+      return b == std::string::npos ? std::string() : s.substr(b);
+    };
+    auto same = [&trim](const std::string& a, const std::string& b) { return SameCommand(trim(a), trim(b)); };
     vesk::TToolDefs back = vesk::ReadToolDefsFromText(saved.Text(), kFolder);
     for (int n = 1; n <= vesk::ToolCount; ++n) Check(same(back.Tool(n).command, d.Tool(n).command));
     // The unit template and the wizard are files, not commands: "%" means
