@@ -29,9 +29,14 @@ bool SameCommand(const std::string& a, const std::string& b) {
       if (c == '\\') c = '/';
     // "\{$i}" gives "\/folder/": repeated delimiters name the same folder.
     for (size_t i = p.find("//"); i != std::string::npos; i = p.find("//", i)) p.erase(i, 1);
-    p = vesk::NormalizePath(p);
-    // Blanks bared at the end of a program by normalising are not part of it.
-    while (!p.empty() && static_cast<unsigned char>(p.back()) <= ' ') p.pop_back();
+    // Blanks bared at the end of a program by normalising are not part of
+    // it; dropping them may bare a folder step ("./.\t/."), so repeat.
+    for (std::string before; before != p;) {
+      before = p;
+      p = vesk::NormalizePath(p);
+      while (!p.empty() && static_cast<unsigned char>(p.back()) <= ' ') p.pop_back();
+      if (p.size() > 2 && p.compare(p.size() - 2, 2, "/.") == 0) p.resize(p.size() - 2);
+    }
     return p;
   };
   return restA == restB && norm(progA) == norm(progB);
