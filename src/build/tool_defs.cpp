@@ -96,9 +96,15 @@ std::string ResolveToolTemplate(std::string_view tmpl, std::string_view programF
 std::string ResolveProgramPath(std::string_view path, std::string_view programFolder) {
   std::string s = StripQuotes(Trim(ReplaceProgramMark(path, programFolder)));
   if (s.empty()) return s;
-  // Normalising can bare blanks at the end ("x\t\."); they go as well, so
-  // resolving the result again gives it back.
-  return Trim(ExpandPath(s, programFolder));
+  // Normalising can bare blanks at the end ("x\t\."), and dropping them
+  // can bare a folder step ("{$i}\.\t\."): repeat until resolving the
+  // result again gives it back.
+  for (int round = 0; round < 8; ++round) {
+    std::string next = Trim(ExpandPath(s, programFolder));
+    if (next == s) break;
+    s = std::move(next);
+  }
+  return s;
 }
 
 std::string RelativeToProgramFolder(std::string_view value, std::string_view programFolder) {

@@ -39,6 +39,17 @@ TEST(ResolveToolTemplate, ProgramFolderCases) {
   for (const Case& c : cases) EXPECT_EQ(ResolveToolTemplate(c.in, kWinFolder), c.out) << c.in;
 }
 
+// Resolving a resolved path gives it back, also when dropping blanks at
+// the end bares a folder step.
+TEST(ResolveProgramPath, ResolvedPathsStayAsTheyAre) {
+  const char* values[] = {"{$i}\\.\t\\.", "{$i}\\x\t\\.", "..\\Wörk\\Vorlage.tmpl", "{$i}\\. \\. \\."};
+  for (const char* v : values) {
+    std::string once = ResolveProgramPath(v, "/opt/vesk/bin/");
+    EXPECT_EQ(ResolveProgramPath(once, "/opt/vesk/bin/"), once) << v;
+  }
+  EXPECT_EQ(ResolveProgramPath("{$i}\\.\t\\.", "/opt/vesk/bin/"), "/opt/vesk/bin");
+}
+
 TEST(ResolveToolTemplate, PosixFolder) {
   EXPECT_EQ(ResolveToolTemplate("..\\KORVO\\Compiler.exe %Proj", "/opt/vesk/bin/"), "/opt/vesk/KORVO/Compiler.exe %Proj");
   EXPECT_EQ(ResolveToolTemplate("{$i}/tools/asm %Proj", "/opt/vesk/bin/"), "/opt/vesk/bin/tools/asm %Proj");
