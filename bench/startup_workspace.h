@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_tools.h"
+
 extern char** environ;
 
 namespace vesk::bench::startup {
@@ -27,19 +29,7 @@ inline std::string NewTempFolder() {
 
 // Runs a program of the program folder with its output thrown away.
 inline int RunTool(const std::string& name, const std::vector<std::string>& args) {
-  const std::string program = std::string(VESK_PROGRAM_DIR) + "/" + name;
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (rc != 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunQuiet(std::string(VESK_PROGRAM_DIR) + "/" + name, args);
 }
 
 // The files next to the program that it reads at run time (control file,
