@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "startup_workspace.h"
@@ -48,6 +49,14 @@ class TMapWatch {
   void Drain() {
     while (WaitMap(30)) {
     }
+  }
+  // Lets the server finish with a program that was killed (freeing a large
+  // window tree takes it a while) so that the next run starts on an idle
+  // server, whichever program ran before it.
+  void Settle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+    Drain();
   }
   // True when a top-level window was mapped within `ms`.
   bool WaitMap(int ms) {
@@ -96,7 +105,7 @@ TMapped RunToMap(TMapWatch& watch, const std::vector<std::string>& args) {
   struct rusage use {};
   wait4(pid, &status, 0, &use);
   r.cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
-  watch.Drain();
+  watch.Settle();
   return r;
 }
 

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   });
   form.show();
   vesk::StartupMark("shown");
+  // "shown": quit here, for profiles of the work before the window appears.
+  if (const char* probe = std::getenv("VESK_STARTUP_PROBE"); probe && std::string(probe) == "shown") std::_Exit(0);
   // Start-up measurement: report the time to the first painted window and
   // quit (used by the start-up benchmark).
   if (std::getenv("VESK_STARTUP_PROBE")) {

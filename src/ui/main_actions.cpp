@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QIconEngine>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -255,10 +256,66 @@ QIcon DrawnIcon(const QString& glyph, unsigned rgb) {
   return icon;
 }
 
-QIcon ButtonIcon(const TButtonDef& b) {
+// Looking the theme up reads its index and searches its folders, and
+// drawing a glyph loads a font: neither is needed before the window is on
+// the screen, so it is done the first time it is drawn.
+void ChooseIconTheme() {
+  static bool chosen = false;
+  if (chosen) return;
+  chosen = true;
+  if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon("document-open")) QIcon::setThemeName("Adwaita");
+}
+
+QIcon ResolveButtonIcon(const TButtonDef& b) {
+  ChooseIconTheme();
   if (b.icon && *b.icon && QIcon::hasThemeIcon(b.icon)) return QIcon::fromTheme(b.icon);
   return DrawnIcon(QString::fromUtf8(b.glyph), b.colour);
 }
+
+// The icon of a speed button, made the first time anybody asks for its
+// pixels or sizes.
+class TButtonIconEngine : public QIconEngine {
+ public:
+  explicit TButtonIconEngine(const TButtonDef& def) : m_def(def) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  QString iconName() override { return Icon().name(); }
+  bool isNull() override { return false; }  // a drawn glyph stands in for a missing theme icon
+  QString key() const override { return QStringLiteral("vesk-button"); }
+  QIconEngine* clone() const override {
+    auto* copy = new TButtonIconEngine(m_def);
+    copy->m_icon = m_icon;
+    copy->m_made = m_made;
+    return copy;
+  }
+
+ private:
+  const QIcon& Icon() {
+    if (!m_made) {
+      m_made = true;
+      m_icon = ResolveButtonIcon(m_def);
+    }
+    return m_icon;
+  }
+  const TButtonDef& m_def;  // rows of the static button table
+  QIcon m_icon;
+  bool m_made = false;
+};
+
+QIcon ButtonIcon(const TButtonDef& b) { return QIcon(new TButtonIconEngine(b)); }
 
 QString ShortHint(const char* hint) {
   QString h = QString::fromUtf8(hint);
@@ -275,7 +332,6 @@ QString LongHint(const char* hint) {
 }  // namespace
 
 void TVESKMainForm::BuildActions() {
-  if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon("document-open")) QIcon::setThemeName("Adwaita");
   for (const TMenuDef& m : MenuTable()) {
     for (const TMenuRow& r : m.rows) {
       if (r.kind != TRow::Action && r.kind != TRow::Check) continue;

@@ -92,7 +92,6 @@ TVESKMainForm::TVESKMainForm(IHost* host, const std::string& programFolder, QWid
                                      programFolder.empty() ? ExecutableFolder() : programFolder);
   m_app->SetView(this);
   StartupMark("settings_read");
-  m_host->SetBusy(true);  // until the first activation has run
   m_factory->SetOnCreated([this](TSyntMemo& memo, int slot) {
     SetupMemo(memo);
     emit editorCreated(&memo, slot);
@@ -154,7 +153,6 @@ TVESKMainForm::~TVESKMainForm() {
   m_slotTabs.clear();
   m_trees.clear();
   m_errorHost = nullptr;
-  if (m_ownHost) m_host->SetBusy(false);
 }
 
 // ---- widgets -------------------------------------------------------------------
@@ -163,22 +161,18 @@ void TVESKMainForm::BuildCentre() {
   m_symbolPages = new QTabWidget;
   m_symbolPages->setObjectName("SysPages");
   m_symbolPages->setDocumentMode(true);
-  m_trees.assign(4, {});
+  m_trees.assign(4, std::vector<QTreeView*>(TVeskApp::SlotCount, nullptr));
   for (int page = 0; page < 4; ++page) {
     auto* stack = new QStackedWidget;
     stack->setObjectName(QString("SymbolStack%1").arg(kSymbolPages[page]));
-    for (int slot = 0; slot < TVeskApp::SlotCount; ++slot) {
-      auto* tree = new QTreeView;
-      tree->setObjectName(QString("%1%2").arg(kTreeNames[page]).arg(slot));
-      tree->setHeaderHidden(true);
-      tree->setUniformRowHeights(true);
-      stack->addWidget(tree);
-      m_trees[static_cast<size_t>(page)].push_back(tree);
-    }
+    // Places for the views; each is made when it is first shown.
+    for (int slot = 0; slot < TVeskApp::SlotCount; ++slot) stack->addWidget(new QWidget);
     m_treeStacks.push_back(stack);
     m_symbolPages->addTab(stack, kSymbolPages[page]);
   }
   m_symbolPages->setTabVisible(static_cast<int>(TSymbolPage::Local), false);
+  connect(m_symbolPages, &QTabWidget::currentChanged, this, &TVESKMainForm::MakeShownSymbolTree);
+  MakeShownSymbolTree();
 
   m_projectTabs = new QTabBar;
   m_projectTabs->setObjectName("ProjectTabs");
@@ -262,10 +256,37 @@ QTabWidget* TVESKMainForm::SlotTabs(int slot) const {
   return (slot >= 0 && slot < static_cast<int>(m_slotTabs.size())) ? m_slotTabs[static_cast<size_t>(slot)] : nullptr;
 }
 
-QTreeView* TVESKMainForm::SymbolTree(int slot, TSymbolPage page) const {
+QTreeView* TVESKMainForm::MadeSymbolTree(int slot, TSymbolPage page) const {
   auto p = static_cast<size_t>(page);
   if (p >= m_trees.size() || slot < 0 || slot >= TVeskApp::SlotCount) return nullptr;
   return m_trees[p][static_cast<size_t>(slot)];
+}
+
+QTreeView* TVESKMainForm::SymbolTree(int slot, TSymbolPage page) {
+  auto p = static_cast<size_t>(page);
+  if (p >= m_trees.size() || p >= m_treeStacks.size() || slot < 0 || slot >= TVeskApp::SlotCount) return nullptr;
+  QTreeView*& tree = m_trees[p][static_cast<size_t>(slot)];
+  if (tree) return tree;
+  tree = new QTreeView;
+  tree->setObjectName(QString("%1%2").arg(kTreeNames[p]).arg(slot));
+  tree->setHeaderHidden(true);
+  tree->setUniformRowHeights(true);
+  // The view takes the place kept for it.
+  QStackedWidget* stack = m_treeStacks[p];
+  QWidget* place = stack->widget(slot);
+  const bool current = stack->currentIndex() == slot;
+  stack->insertWidget(slot, tree);
+  stack->removeWidget(place);
+  delete place;
+  if (current) stack->setCurrentIndex(slot);
+  emit symbolTreeMade(slot, page, tree);
+  return tree;
+}
+
+void TVESKMainForm::MakeShownSymbolTree() {
+  const int page = m_symbolPages->currentIndex();
+  if (page < 0 || static_cast<size_t>(page) >= m_treeStacks.size()) return;
+  SymbolTree(m_treeStacks[static_cast<size_t>(page)]->currentIndex(), static_cast<TSymbolPage>(page));
 }
 
 QWidget* TVESKMainForm::LeftPanel() const { return m_symbolPages; }
@@ -292,6 +313,7 @@ std::vector<TSyntMemo*> TVESKMainForm::SlotMemos(int slot) const {
 void TVESKMainForm::OnProjectPage(int index) {
   m_slotStack->setCurrentIndex(index);
   for (QStackedWidget* s : m_treeStacks) s->setCurrentIndex(index);
+  MakeShownSymbolTree();
   // The slot switch itself belongs to the project slots when they are there.
   if (m_slotSwitch) m_slotSwitch(index);
   else m_app->CurSlot = index;
@@ -597,6 +619,9 @@ void TVESKMainForm::RunFirstActivation() {
   if (m_firstActivationDone) return;
   m_firstActivationDone = true;
   StartupMark("activation_begin");
+  // The wait cursor for the restore: set only now that the window is on the
+  // screen, since giving a window its first cursor loads the cursor theme.
+  m_host->SetBusy(true);
   for (QToolButton* b : m_toolBar->findChildren<QToolButton*>()) b->setAutoRaise(true);
   BuildConstantsMenu();
   auto steps = m_firstSteps;  // steps may add steps; those run next time never

@@ -107,7 +107,12 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   QStackedWidget* SlotStack() const { return m_slotStack; }
   QTabWidget* SlotTabs(int slot) const;
   QTabWidget* SymbolPages() const { return m_symbolPages; }
-  QTreeView* SymbolTree(int slot, TSymbolPage page) const;
+  // The tree view of a page and slot, made the first time it is shown or
+  // asked for (sixteen views cost the start-up more than one); nullptr
+  // outside the ranges.
+  QTreeView* SymbolTree(int slot, TSymbolPage page);
+  // The view when it has been made, else nullptr.
+  QTreeView* MadeSymbolTree(int slot, TSymbolPage page) const;
   QWidget* LeftPanel() const;
   QWidget* ErrorPanelHost() const { return m_errorHost; }
   QLabel* StatusPanel(TStatusPanel panel) const;
@@ -188,6 +193,8 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void projectPagesChanged();
   // The symbol trees of a slot were refilled or emptied.
   void symbolTreesChanged(int slot);
+  // A symbol tree view was made (see SymbolTree).
+  void symbolTreeMade(int slot, vesk::TSymbolPage page, QTreeView* view);
   // The user activated another project page; sent after the slot switch.
   void projectPageChanged(int page);
   void editorOptionsApplied();
@@ -215,6 +222,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   void LoadLexerLibrary();
   bool ShutDown();
   void OnProjectPage(int index);
+  void MakeShownSymbolTree();
   void BuildLexerMenu();
   void BuildConstantsMenu();
   void RegisterKeyCommands();

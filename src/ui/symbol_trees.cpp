@@ -97,22 +97,15 @@ TSymbolTrees::TSymbolTrees(TVESKMainForm& form) : QObject(&form), m_form(form) {
   for (int slot = 0; slot < TVeskApp::SlotCount; ++slot) {
     // Every slot has its table from the start: a tree shows its groups.
     m_service->Table(slot);
-    for (int p = 0; p < TreePageCount; ++p) {
-      const auto page = static_cast<TTreePage>(p);
-      QTreeView* view = form.SymbolTree(slot, static_cast<TSymbolPage>(p));
-      if (!view) continue;
-      auto* model = new TSymbolTreeModel(form.App(), slot, page, view);
-      m_models[static_cast<size_t>(slot)][static_cast<size_t>(p)] = model;
-      view->setModel(model);
-      view->setDragEnabled(true);
-      view->setDragDropMode(QAbstractItemView::DragOnly);
-      view->setSelectionMode(QAbstractItemView::SingleSelection);
-      connect(view, &QTreeView::doubleClicked, this, [this, page](const QModelIndex& index) {
-        if (const tNodeData* n = TSymbolTreeModel::NodeOf(index)) m_service->TreeDblClick(page, *n);
-      });
-    }
+    for (int p = 0; p < TreePageCount; ++p)
+      m_models[static_cast<size_t>(slot)][static_cast<size_t>(p)] =
+          new TSymbolTreeModel(form.App(), slot, static_cast<TTreePage>(p), this);
+    for (int p = 0; p < TreePageCount; ++p)
+      if (QTreeView* view = form.MadeSymbolTree(slot, static_cast<TSymbolPage>(p)))
+        SetUpView(slot, static_cast<TSymbolPage>(p), view);
     Refresh(slot);
   }
+  connect(&form, &TVESKMainForm::symbolTreeMade, this, &TSymbolTrees::SetUpView);
   connect(&form, &TVESKMainForm::symbolTreesChanged, this, &TSymbolTrees::Refresh);
   connect(&form, &TVESKMainForm::projectPagesChanged, this, &TSymbolTrees::RefreshMoved);
   connect(&form, &TVESKMainForm::editorCreated, this, [this](TSyntMemo* memo, int) { Attach(memo); });
@@ -122,9 +115,29 @@ TSymbolTrees::~TSymbolTrees() {
   // The views outlive the feature: they let go of the models first.
   for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
     for (int p = 0; p < TreePageCount; ++p) {
-      if (QTreeView* view = m_form.SymbolTree(slot, static_cast<TSymbolPage>(p))) view->setModel(nullptr);
-      delete m_models[static_cast<size_t>(slot)][static_cast<size_t>(p)];
+      TSymbolTreeModel*& model = m_models[static_cast<size_t>(slot)][static_cast<size_t>(p)];
+      QTreeView* view = m_form.MadeSymbolTree(slot, static_cast<TSymbolPage>(p));
+      if (view && view->model() == model) view->setModel(nullptr);
+      delete model;
+      model = nullptr;
     }
+}
+
+void TSymbolTrees::SetUpView(int slot, TSymbolPage page, QTreeView* view) {
+  const auto p = static_cast<int>(page);
+  if (!view || slot < 0 || slot >= TVeskApp::SlotCount || p < 0 || p >= TreePageCount) return;
+  TSymbolTreeModel* model = m_models[static_cast<size_t>(slot)][static_cast<size_t>(p)];
+  if (!model || view->model() == model) return;
+  view->setModel(model);
+  view->setDragEnabled(true);
+  view->setDragDropMode(QAbstractItemView::DragOnly);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  const auto treePage = static_cast<TTreePage>(p);
+  connect(view, &QTreeView::doubleClicked, this, [this, treePage](const QModelIndex& index) {
+    if (const tNodeData* n = TSymbolTreeModel::NodeOf(index)) m_service->TreeDblClick(treePage, *n);
+  });
+  if (treePage == tpProject)
+    for (int r = 0; r < model->rowCount(); ++r) view->expand(model->index(r, 0));
 }
 
 TSymbolTrees* TSymbolTrees::Of(const TVESKMainForm& form) { return form.findChild<TSymbolTrees*>("SymbolTrees"); }
@@ -143,7 +156,7 @@ void TSymbolTrees::Refresh(int slot) {
     m->Refresh();
     // The project's own symbols are what one looks for first.
     if (p == tpProject)
-      if (auto* view = m_form.SymbolTree(slot, TSymbolPage::Project))
+      if (auto* view = m_form.MadeSymbolTree(slot, TSymbolPage::Project))
         for (int r = 0; r < m->rowCount(); ++r) view->expand(m->index(r, 0));
   }
 }

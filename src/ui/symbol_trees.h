@@ -10,9 +10,12 @@
 
 #include "analysis/symbol_service.h"
 
+class QTreeView;
+
 namespace vesk {
 
 class TVESKMainForm;
+enum class TSymbolPage;
 class TSyntMemo;
 
 inline constexpr const char* SymbolMimeType = "application/x-vesk32-symbol";
@@ -70,6 +73,8 @@ class TSymbolTrees : public QObject {
   void Refresh(int slot);
   void RefreshMoved();
   void Attach(TSyntMemo* memo);
+  // Gives a view of the window its model and behaviour.
+  void SetUpView(int slot, TSymbolPage page, QTreeView* view);
 
   TVESKMainForm& m_form;
   std::unique_ptr<TSymbolService> m_service;

@@ -31,7 +31,9 @@ struct TDialogScript {
 // name and presses Save; answers an overwrite question with Yes. Anything
 // left open after 3 s is closed so the test fails instead of hanging.
 void WhenSaveDialog(std::shared_ptr<TDialogScript> script) {
-  auto* timer = new QTimer;
+  // Owned by the application: the last script's timer may still wait for
+  // its deferred deletion when the test ends.
+  auto* timer = new QTimer(qApp);
   timer->setInterval(20);
   auto ticks = std::make_shared<int>(0);
   // The dialog this script played; it ends with it, so a later dialog and

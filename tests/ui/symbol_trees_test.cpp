@@ -25,6 +25,7 @@ class SymbolTreesTest : public QObject {
   void doubleClickOpensTheDeclaration();
   void dropInsertsTheName();
   void unitPageFollowsTheTabAndSlotsMove();
+  void viewsAreMadeWhenFirstShown();
 
  private:
   struct TSetup {
@@ -168,6 +169,41 @@ void SymbolTreesTest::unitPageFollowsTheTabAndSlotsMove() {
   QVERIFY(Find(s.trees->Model(1, tpProject), "Run").isValid());
   QVERIFY(!Find(s.trees->Model(0, tpProject), "Run").isValid());
   QCOMPARE(s.form->SymbolTree(1, TSymbolPage::Project)->model(), s.trees->Model(1, tpProject));
+}
+
+void SymbolTreesTest::viewsAreMadeWhenFirstShown() {
+  TSetup s;
+  Prepare(s);
+  auto made = [&s] {
+    int n = 0;
+    for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
+      for (TSymbolPage page : {TSymbolPage::System, TSymbolPage::Project, TSymbolPage::Unit, TSymbolPage::Local})
+        if (s.form->MadeSymbolTree(slot, page)) ++n;
+    return n;
+  };
+  QCOMPARE(made(), 1);  // the one on the first page of the first slot
+  s.form->resize(1000, 700);
+  s.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+  s.form->SymbolPages()->setCurrentIndex(static_cast<int>(TSymbolPage::Project));
+  QTreeView* view = s.form->MadeSymbolTree(0, TSymbolPage::Project);
+  QVERIFY(view);
+  QTRY_VERIFY(view->isVisible());
+  QCOMPARE(view->model(), s.trees->Model(0, tpProject));
+  QVERIFY(view->isExpanded(view->model()->index(2, 0)));  // a view made late opens the groups too
+  QCOMPARE(made(), 2);
+
+  // Another project page shows its own view, made then, in the same place.
+  s.form->ProjectTabs()->setCurrentIndex(1);
+  QTreeView* second = s.form->MadeSymbolTree(1, TSymbolPage::Project);
+  QVERIFY(second);
+  QTRY_VERIFY(second->isVisible());
+  QVERIFY(!view->isVisible());
+  QCOMPARE(second->model(), s.trees->Model(1, tpProject));
+  QCOMPARE(second->parentWidget()->property("currentIndex").toInt(), 1);
+  s.form->ProjectTabs()->setCurrentIndex(0);
+  QTRY_VERIFY(view->isVisible());
+  QCOMPARE(made(), 3);
 }
 
 QTEST_MAIN(SymbolTreesTest)

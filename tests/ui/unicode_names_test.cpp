@@ -48,7 +48,7 @@ const TName kNames[] = {
 // up (the dialog refusing the name, its message box) is closed after 3 s
 // so the test fails instead of hanging.
 void WhenFileDialog(const QString& path, bool mustExist) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(qApp);  // a timer still waiting for deletion goes with the application
   timer->setInterval(20);
   auto ticks = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, [timer, path, mustExist, ticks] {
