@@ -39,7 +39,8 @@ std::string LowerCase(std::string_view s) {
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  // From the end: paths in one folder differ only there.
+  for (size_t i = a.size(); i-- > 0;)
     if (Up(a[i]) != Up(b[i])) return false;
   return true;
 }

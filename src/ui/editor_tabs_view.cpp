@@ -219,6 +219,8 @@ void TEditorTabsView::ReleasePages() {
   m_holding = false;
   const int cur = m_form.App().CurSlot;
   if (cur >= 0 && cur < TVeskApp::SlotCount && m_stale[cur]) ShowActiveTab(cur);
+  if (m_buttonsDue) UpdateButtons();
+  if (m_statusDue) UpdateStatus();
   m_form.AddAfterFirstPaintStep([this] {
     for (int slot = 0; slot < TVeskApp::SlotCount; ++slot)
       if (m_stale[slot]) SyncTabs(slot);
@@ -311,6 +313,8 @@ bool TEditorTabsView::MouseOnTabBar(QTabBar& bar, int slot, QEvent* e) {
 
 void TEditorTabsView::UpdateButtons() {
   if (m_form.App().Closing) return;
+  m_buttonsDue = m_holding;
+  if (m_holding) return;
   TCommandState c = m_files.CommandState();
   auto enable = [this](const char* name, bool on) {
     QAction* a = m_form.Action(name);
@@ -360,6 +364,8 @@ std::string TEditorTabsView::CharacterPosition(const std::string& bytePosition) 
 }
 
 void TEditorTabsView::UpdateStatus() {
+  m_statusDue = m_holding;
+  if (m_holding) return;
   TStatusPanels p = m_files.StatusPanels();
   auto set = [this](TStatusPanel panel, const std::string& text) {
     if (QLabel* l = m_form.StatusPanel(panel)) l->setText(ToQ(text));

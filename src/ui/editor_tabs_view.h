@@ -27,8 +27,10 @@ class TEditorTabsView : public QObject {
   // Brings the pages of a slot's tab widget in line with the core.
   void SyncTabs(int slot);
   // Around a restore of several projects: the pages of a slot without a
-  // read tab are not made meanwhile. The release makes those of the
-  // current slot and leaves the others (hidden) until after the first paint.
+  // read tab are not made meanwhile, and the buttons and status line are
+  // brought up to date once, at the release. The release makes the pages
+  // of the current slot and leaves the others (hidden) until after the
+  // first paint.
   void HoldPages();
   void ReleasePages();
   void ShowActiveTab(int slot);
@@ -53,6 +55,7 @@ class TEditorTabsView : public QObject {
   TEditorFiles& m_files;
   bool m_syncing = false;
   bool m_holding = false;
+  bool m_buttonsDue = false, m_statusDue = false;  // asked for while holding
   bool m_stale[4] = {false, false, false, false};  // pages held back, per slot
   int m_dragFrom = -1;
   // The page made for each unread tab: a restore makes a hundred of them,

@@ -283,7 +283,13 @@ QTreeView* TVESKMainForm::SymbolTree(int slot, TSymbolPage page) {
   return tree;
 }
 
+void TVESKMainForm::HoldSymbolTrees(bool hold) {
+  m_holdTrees = hold;
+  if (!hold) MakeShownSymbolTree();
+}
+
 void TVESKMainForm::MakeShownSymbolTree() {
+  if (m_holdTrees) return;
   const int page = m_symbolPages->currentIndex();
   if (page < 0 || static_cast<size_t>(page) >= m_treeStacks.size()) return;
   SymbolTree(m_treeStacks[static_cast<size_t>(page)]->currentIndex(), static_cast<TSymbolPage>(page));

@@ -113,6 +113,9 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   QTreeView* SymbolTree(int slot, TSymbolPage page);
   // The view when it has been made, else nullptr.
   QTreeView* MadeSymbolTree(int slot, TSymbolPage page) const;
+  // While held (the restore of the last projects switches through the
+  // pages), a page switch makes no view; the release makes the shown one.
+  void HoldSymbolTrees(bool hold);
   QWidget* LeftPanel() const;
   QWidget* ErrorPanelHost() const { return m_errorHost; }
   QLabel* StatusPanel(TStatusPanel panel) const;
@@ -246,6 +249,7 @@ class TVESKMainForm : public QMainWindow, public IMainView {
   QTabWidget* m_symbolPages = nullptr;
   std::vector<QStackedWidget*> m_treeStacks;            // one per page
   std::vector<std::vector<QTreeView*>> m_trees;         // [page][slot]
+  bool m_holdTrees = false;
   QWidget* m_errorHost = nullptr;
   QWidget* m_editorArea = nullptr;
   QBoxLayout* m_editorAreaLayout = nullptr;

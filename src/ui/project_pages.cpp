@@ -82,17 +82,31 @@ TProjectPagesView::TProjectPagesView(TVESKMainForm& form)
   form.AddFirstActivationStep([this, &app] {
     m_slots.ReadHistory();
     RebuildReopenMenu();
-    app.Host().SetBusy(true);
-    m_form.setUpdatesEnabled(false);  // no painting of the half-restored slots
     StartupMark("projects_restore");
-    // Tab pages of the projects in the back are made after the first paint.
-    TEditorTabsView* tabs = EditorTabsViewOf(m_form);
-    if (tabs) tabs->HoldPages();
-    m_slots.RestoreLastProjects();
-    if (tabs) tabs->ReleasePages();
+    {
+      // No painting of the half-restored slots; tab pages of the projects in
+      // the back are made after the first paint, symbol tree views when
+      // shown. Undone however the restore ends.
+      struct TRestoring {
+        TVESKMainForm& form;
+        TEditorTabsView* tabs;
+        IHost& host;
+        TRestoring(TVESKMainForm& f, TEditorTabsView* t, IHost& h) : form(f), tabs(t), host(h) {
+          host.SetBusy(true);
+          form.setUpdatesEnabled(false);
+          if (tabs) tabs->HoldPages();
+          form.HoldSymbolTrees(true);
+        }
+        ~TRestoring() {
+          form.HoldSymbolTrees(false);
+          if (tabs) tabs->ReleasePages();
+          form.setUpdatesEnabled(true);
+          host.SetBusy(false);
+        }
+      } restoring(m_form, EditorTabsViewOf(m_form), app.Host());
+      m_slots.RestoreLastProjects();
+    }
     StartupMark("projects_restored");
-    m_form.setUpdatesEnabled(true);
-    app.Host().SetBusy(false);
     Sync();
   }, 500);
   form.AddShutdownStep(1, [&app] { app.History().Write(app.MainIni); });

@@ -18,8 +18,10 @@ std::string TextFromQ(const QString& s, bool utf8) {
 
 QFont FontFromSettings(const std::string& name, int size, int style) {
   QString family = ToQ(name);
-  if (family.compare("Courier New", Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(family))
-    family = "Liberation Mono";
+  // Asking the font database costs as much as loading a font; every editor
+  // and style asks, so the answer is kept.
+  static const bool hasCourier = QFontDatabase::hasFamily("Courier New");
+  if (family.compare("Courier New", Qt::CaseInsensitive) == 0 && !hasCourier) family = "Liberation Mono";
   QFont f(family);
   f.setStyleHint(QFont::Monospace);
   f.setPointSize(size > 0 ? size : 10);

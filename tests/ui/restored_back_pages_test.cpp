@@ -12,18 +12,11 @@
 #include "projects/project_slots.h"
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
+#include "tab_pages.h"
 
 using namespace vesk;
 
-namespace {
-
-std::string Numbered(int n, const std::string& prefix) {
-  std::string s;
-  for (int i = 1; i <= n; ++i) s += prefix + " " + std::to_string(i) + ";\r\n";
-  return s;
-}
-
-}  // namespace
+using test::Numbered;
 
 class RestoredBackPagesTest : public QObject {
   Q_OBJECT
@@ -34,17 +27,8 @@ class RestoredBackPagesTest : public QObject {
 
   TVeskApp& App() { return m_form->App(); }
   tProjRec& Slot(int s) { return App().Slots[size_t(s)]; }
-  QStringList PageTexts(int slot) {
-    QStringList l;
-    QTabWidget* tw = m_form->SlotTabs(slot);
-    for (int i = 0; i < tw->count(); ++i) l << tw->tabBar()->tabText(i);
-    return l;
-  }
-  TSyntMemo* MemoOfPage(int slot, int i) {
-    QWidget* page = m_form->SlotTabs(slot)->widget(i);
-    if (auto* memo = dynamic_cast<TSyntMemo*>(page)) return memo;
-    return page ? page->findChild<TSyntMemo*>() : nullptr;
-  }
+  QStringList PageTexts(int slot) { return test::PageTexts(*m_form, slot); }
+  TSyntMemo* MemoOfPage(int slot, int i) { return test::MemoOfPage(*m_form, slot, i); }
   std::vector<bool> LoadedTabs(int slot) {
     std::vector<bool> r;
     for (const auto& t : Slot(slot).Tabs) r.push_back(t->Loaded());
@@ -91,6 +75,12 @@ class RestoredBackPagesTest : public QObject {
     QCOMPARE(memo->CaretLine(), 3);
     QCOMPARE(LoadedTabs(0), (std::vector<bool>{false, false, false}));
     QVERIFY(m_host.messages.empty());
+    // The status line and the buttons, brought up to date once at the end of
+    // the restore, are those of the shown tab.
+    QCOMPARE(m_form->StatusPanel(TStatusPanel::Lines)->text(), QString("Lines: 20"));
+    QCOMPARE(m_form->StatusPanel(TStatusPanel::Position)->text(), QString("1:4"));
+    QVERIFY(m_form->Action("actFind")->isEnabled());
+    QVERIFY(m_form->Action("actSaveFileAs")->isEnabled());
   }
 
   void aPageInTheBackGetsItsTabsWithoutEditors() {

@@ -13,18 +13,11 @@
 #include "projects/project_slots.h"
 #include "ui/main_window.h"
 #include "ui/synt_memo.h"
+#include "tab_pages.h"
 
 using namespace vesk;
 
-namespace {
-
-std::string Numbered(int n, const std::string& prefix) {
-  std::string s;
-  for (int i = 1; i <= n; ++i) s += prefix + " " + std::to_string(i) + ";\r\n";
-  return s;
-}
-
-}  // namespace
+using test::Numbered;
 
 class TabRestoreTest : public QObject {
   Q_OBJECT
@@ -37,18 +30,8 @@ class TabRestoreTest : public QObject {
   QTabWidget* Tabs() { return m_form->SlotTabs(0); }
   QTabBar* Bar() { return Tabs()->tabBar(); }
   tProjRec& Slot() { return App().Slots[0]; }
-  // The editor a page shows: the page itself, or inside the page made for
-  // the tab before its text was read.
-  TSyntMemo* MemoOfPage(int i) {
-    QWidget* page = Tabs()->widget(i);
-    if (auto* memo = dynamic_cast<TSyntMemo*>(page)) return memo;
-    return page ? page->findChild<TSyntMemo*>() : nullptr;
-  }
-  QStringList PageTexts() {
-    QStringList l;
-    for (int i = 0; i < Tabs()->count(); ++i) l << Bar()->tabText(i);
-    return l;
-  }
+  TSyntMemo* MemoOfPage(int i) { return test::MemoOfPage(*m_form, 0, i); }
+  QStringList PageTexts() { return test::PageTexts(*m_form, 0); }
 
  private slots:
   void init() {
