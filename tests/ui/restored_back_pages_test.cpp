@@ -2,6 +2,7 @@
 // shown page is complete when the window first paints; a page in the back
 // gets its tabs (no editor) after that, and shows its active tab with the
 // kept place when it comes to the front.
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -75,10 +76,10 @@ class RestoredBackPagesTest : public QObject {
     QCOMPARE(memo->CaretLine(), 3);
     QCOMPARE(LoadedTabs(0), (std::vector<bool>{false, false, false}));
     QVERIFY(m_host.messages.empty());
-    // The status line and the buttons, brought up to date once at the end of
-    // the restore, are those of the shown tab.
+    // The status line and the buttons, held back during the restore, are
+    // those of the shown tab.
     QCOMPARE(m_form->StatusPanel(TStatusPanel::Lines)->text(), QString("Lines: 20"));
-    QCOMPARE(m_form->StatusPanel(TStatusPanel::Position)->text(), QString("1:4"));
+    QCOMPARE(m_form->StatusPanel(TStatusPanel::Position)->text(), QString("4:1"));
     QVERIFY(m_form->Action("actFind")->isEnabled());
     QVERIFY(m_form->Action("actSaveFileAs")->isEnabled());
   }
