@@ -149,7 +149,10 @@ TVESKMainForm::~TVESKMainForm() {
   // before Qt deletes the pages.
   m_app->Closing = true;
   for (auto& slot : m_app->Slots) slot.Tabs.clear();
-  // Anyone still asking during the teardown finds nothing.
+  // Anyone still asking during the teardown finds nothing, and the page
+  // widgets going away call none of this window's slots.
+  if (m_symbolPages) disconnect(m_symbolPages, nullptr, this, nullptr);
+  if (m_projectTabs) disconnect(m_projectTabs, nullptr, this, nullptr);
   m_slotTabs.clear();
   m_trees.clear();
   m_errorHost = nullptr;
