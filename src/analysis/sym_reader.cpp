@@ -293,10 +293,22 @@ void TReader::FindMarks() {
 
 // The keys a definition line answers to: its unit and every name that
 // stands between a blank and ", " in a line holding "ROM, $".
+// Whether `line` holds "ROM, $" in any case (a "$" is rare, so it leads).
+bool NamesRomAddress(std::string_view line) {
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  for (size_t at = line.find('$', 5); at != std::string_view::npos; at = line.find('$', at + 1))
+    if (line[at - 1] == ' ' && line[at - 2] == ',' && up(line[at - 3]) == 'M' && up(line[at - 4]) == 'O' &&
+        up(line[at - 5]) == 'R')
+      return true;
+  return false;
+}
+
 std::vector<std::pair<int, std::string>> TReader::RomKeys(size_t i) const {
   std::vector<std::pair<int, std::string>> keys;
+  // Few lines name a flash address: the others are passed over without an
+  // upper-case copy.
+  if (!NamesRomAddress(m_lines[i])) return keys;
   const std::string up = UpperCase(m_lines[i]);
-  if (up.find("ROM, $") == std::string::npos) return keys;
   for (size_t at = up.find(", "); at != std::string::npos; at = up.find(", ", at + 1)) {
     size_t b = at;
     while (b > 0 && up[b - 1] != ' ') --b;

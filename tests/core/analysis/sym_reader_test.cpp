@@ -3,6 +3,7 @@
 // file table and memory map, the pending types and the damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -366,6 +367,28 @@ TEST(SymbolFile, FileTableMemoryMapAndFunctionList) {
                                                    "    function Hi(w: Word): Byte", "", "UNIT Sensör",
                                                    "    function Read(Kind: TKind): Integer", "", "MAIN Main",
                                                    "    procedure SelfTest", "    procedure Run"}));
+}
+
+// The SYM line patches a flash constant however its line spells "ROM, $";
+// a line without it keeps its address.
+TEST(SymbolFile, RomAddressPatchIgnoresCase) {
+  const struct {
+    const char* line;
+    int64_t value;
+  } cases[] = {
+      {"CONST Table, ARRAY, ROM, $;3", 0xB0},
+      {"CONST Table, ARRAY, rom, $;3", 0xB0},
+      {"CONST Table, ARRAY, Rom, $;3", 0xB0},
+      {"CONST Table, ARRAY, RAM, $;3", -1},  // no address known
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = kDemo;
+    *std::find(lines.begin(), lines.end(), std::string("CONST Table, ARRAY, ROM, $;3")) = c.line;
+    auto r = ReadLines(lines);
+    const tSymbDef* table = TDict::Find(r->table->Dict[1].LocalDict, "table");
+    ASSERT_NE(table, nullptr) << c.line;
+    EXPECT_EQ(table->Value, c.value) << c.line;
+  }
 }
 
 TEST(SymbolFile, SymbolsCarryWhatTheLinesSay) {
