@@ -291,8 +291,6 @@ void TReader::FindMarks() {
     }
 }
 
-// The keys a definition line answers to: its unit and every name that
-// stands between a blank and ", " in a line holding "ROM, $".
 // Whether `line` holds "ROM, $" in any case (a "$" is rare, so it leads).
 bool NamesRomAddress(std::string_view line) {
   auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
@@ -303,6 +301,8 @@ bool NamesRomAddress(std::string_view line) {
   return false;
 }
 
+// The keys a definition line answers to: its unit and every name that
+// stands between a blank and ", " in a line holding "ROM, $".
 std::vector<std::pair<int, std::string>> TReader::RomKeys(size_t i) const {
   std::vector<std::pair<int, std::string>> keys;
   // Few lines name a flash address: the others are passed over without an
