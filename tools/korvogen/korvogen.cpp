@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "korvo_project.h"
 #include "platform/paths.h"
 
 namespace {
@@ -20,17 +21,9 @@ std::string Num(int v, int width) {
   return buf;
 }
 
-// Synthetic sources are made again at will: renamed into place, no wait for the disk.
-bool WriteSource(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".tmp~";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
+// Synthetic sources are made again at will: written as the compiler writes
+// its output, renamed into place with no wait for the disk.
+bool WriteSource(const std::string& path, const std::string& data) { return korvo::WriteOutputFile(path, data); }
 
 std::string UnitName(int u) { return "GenU" + Num(u, 3); }
 
